@@ -1,0 +1,72 @@
+#pragma once
+// The generation state that every page shares, and the operations that turn a
+// depth map into a saved stereogram. One instance, Module, lives as long as the
+// program; the pages write what the user chose into it and read it back.
+#include <memory>
+#include <vector>
+
+#include "AnsiString.h"
+#include "Bitmap.h"
+#include "Components.h"
+#include "GenerationProgress.h"
+
+// Width columns of Height depths, indexed [x][y] with y = 0 the top row.
+class ColumnGrid {
+public:
+    ColumnGrid(int width, int height)
+        : height_(height), values_(static_cast<std::size_t>(width) * height) {}
+    float* operator[](int x) { return values_.data() + static_cast<std::size_t>(x) * height_; }
+    const float* operator[](int x) const { return values_.data() + static_cast<std::size_t>(x) * height_; }
+
+private:
+    int height_;
+    std::vector<float> values_;
+};
+
+class TDataModule : public TComponent {
+public:
+    using TComponent::TComponent;
+};
+
+class TModule : public TDataModule {
+public:
+    explicit TModule(TComponent* Owner);
+
+    int Quality = 10;  // depth range added to the base depth 200
+    // Each object is released by its field when the field gets another, or
+    // when the run releases it; an empty field holds nothing.
+    std::unique_ptr<TBitmap> DepthMap;
+    std::unique_ptr<TBitmap> Texture;
+    std::unique_ptr<TBitmap> Stereogram;
+    AnsiString DepthMapPath;
+    AnsiString TexturePath;
+    AnsiString ResultPath;
+    bool DepthMapOk = false;
+    bool UseTexture = false;
+    bool ResultPathOk = false;
+    float PixelsPerCm = 0;
+    float EyeSeparation = 0;
+    float ViewDistance = 0;
+    std::unique_ptr<ColumnGrid> DepthGrid;  // ImageWidth × ImageHeight depths
+    int ImageWidth = 600;
+    int ImageHeight = 600;
+
+    void ProcessDepthMap();
+    int PixelDepth(int x, int y);
+    int Separation(int z);
+    void GenerateRandomDot();
+    void GenerateTextured();
+    void RunGeneration(GenerationProgress& progress);
+};
+
+extern TModule* Module;
+
+// Exchanges bytes 0 and 2: a pixel's blue-green-red bytes read as an int become
+// its COLORREF, and a COLORREF becomes the bytes to store.
+constexpr int SwapRedBlue(int value) {
+    return (value & 0xFF00FF00) | ((value & 0xFF) << 16) | ((value >> 16) & 0xFF);
+}
+
+// Reads a BMP file into a new bitmap stored in slot; true when it yielded an image.
+bool LoadBitmapFile(const AnsiString& path, std::unique_ptr<TBitmap>& slot);
+void SaveBitmapFile(const AnsiString& path, const TBitmap& bitmap);

@@ -1,0 +1,15 @@
+#pragma once
+// How a generation run reports its stages and lets the user interface breathe.
+#include "AnsiString.h"
+
+class GenerationProgress {
+public:
+    virtual ~GenerationProgress() = default;
+    virtual void ClearLines() = 0;
+    virtual void AddLine(const AnsiString& text) = 0;
+    virtual void ReplaceLine(int index, const AnsiString& text) = 0;
+    // Handles every pending user-interface event and returns when none is left.
+    virtual void HandlePendingEvents() = 0;
+    // Enables or disables whatever lets the user start another run or leave the page.
+    virtual void SetButtonsEnabled(bool enabled) = 0;
+};

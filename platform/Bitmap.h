@@ -1,0 +1,78 @@
+#pragma once
+// Bitmaps of the platform: an image held in memory as 24-bit rows, its canvas
+// for per-pixel reads, and the 24-bit BMP file writer.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "AnsiString.h"
+
+// 0x00BBGGRR: red in the low byte, blue in bits 16 to 23.
+using COLORREF = std::uint32_t;
+
+enum TPixelFormat { pfDevice, pf24bit };
+
+// The image behind a bitmap, as the loader hands it over: width × height
+// pixels, rows of blue, green, red padded to 4 bytes, the top row first.
+struct BitmapImage {
+    int width = 0;
+    int height = 0;
+    std::size_t rowSize = 0;  // 3 × width rounded up to a multiple of 4
+    std::unique_ptr<std::uint8_t[]> pixels;
+
+    BitmapImage(int w, int h);  // rows allocated, contents unspecified
+    static std::size_t RowSizeFor(int w);
+};
+// An image handle: an image not yet owned by a bitmap, or null for "no image".
+using HBITMAP = BitmapImage*;
+
+class TBitmap;
+
+class TCanvas {
+public:
+    explicit TCanvas(const TBitmap& bitmap) : bitmap_(bitmap) {}
+    // The pixel's COLORREF; 0xFFFFFFFF outside the bitmap.
+    COLORREF Pixels(int x, int y) const;
+
+private:
+    const TBitmap& bitmap_;
+};
+
+class TBitmap {
+public:
+    TBitmap();  // an empty bitmap of 0 × 0 pixels
+    ~TBitmap();
+    TBitmap(const TBitmap&) = delete;
+    TBitmap& operator=(const TBitmap&) = delete;
+
+    int Width() const;
+    int Height() const;
+    void SetWidth(int width);
+    void SetHeight(int height);
+
+    TPixelFormat PixelFormat() const { return pixelFormat_; }
+    // Every pixel keeps its colour; an empty bitmap stays empty.
+    void SetPixelFormat(TPixelFormat format);
+
+    // Row y (0 the top row); raises "Scan line index out of range" outside.
+    std::uint8_t* ScanLine(int y);
+    const std::uint8_t* ScanLine(int y) const;
+
+    TCanvas* Canvas() { return &canvas_; }
+    const TCanvas* Canvas() const { return &canvas_; }
+
+    HBITMAP Handle() const { return image_.get(); }
+    // Takes over the image and owns it from then on; null leaves the bitmap as it is.
+    void SetHandle(HBITMAP image);
+
+    // Writes a 24-bit uncompressed bottom-up BMP. Raises "Cannot create file %s"
+    // or "Stream write error"; an existing file of that name survives a failure.
+    void SaveToFile(const AnsiString& path) const;
+
+private:
+    void Resize(int width, int height);
+
+    std::unique_ptr<BitmapImage> image_;
+    TPixelFormat pixelFormat_ = pfDevice;
+    TCanvas canvas_;
+};

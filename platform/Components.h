@@ -1,0 +1,284 @@
+#pragma once
+// The component library: components keep their own state in plain C++ and
+// raise their events; a peer from the widget set only hears of changes.
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "AnsiString.h"
+
+class TObject {
+public:
+    virtual ~TObject() = default;
+};
+
+using TNotifyEvent = std::function<void(TObject* Sender)>;
+
+enum TCloseAction { caNone, caHide, caFree, caMinimize };
+using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
+
+enum TShiftStateFlag : unsigned { ssShift = 1, ssAlt = 2, ssCtrl = 4 };
+using TShiftState = unsigned;
+using TKeyEvent = std::function<void(TObject* Sender, unsigned short& Key, TShiftState Shift)>;
+
+enum TPosition { poDesigned, poDesktopCenter };
+enum TBorderIcon : unsigned { biSystemMenu = 1, biMinimize = 2, biMaximize = 4 };
+enum TTickStyle { tsNone, tsAuto, tsManual };
+enum TTickMark { tmBottomRight, tmTopLeft, tmBoth };
+
+// What changed on a control; its peer reads the new value from the control.
+enum class Change { Bounds, Text, Enabled, Visible, Checked, Position, Range, Items, ItemIndex, Focus };
+
+class TControl;
+class ControlPeer {
+public:
+    virtual ~ControlPeer() = default;
+    virtual void Update(Change what) = 0;
+};
+
+class TComponent : public TObject {
+public:
+    explicit TComponent(TComponent* AOwner);
+    ~TComponent() override;  // destroys the components it owns, the newest first
+
+    TComponent* Owner() const { return owner_; }
+    const AnsiString& Name() const { return name_; }
+    void SetName(const AnsiString& name) { name_ = name; }
+    int ComponentCount() const { return static_cast<int>(owned_.size()); }
+    TComponent* Components(int index) const { return owned_[index]; }
+    TComponent* FindComponent(const AnsiString& name) const;
+
+private:
+    TComponent* owner_;
+    AnsiString name_;
+    std::vector<TComponent*> owned_;
+};
+
+class TWinControl;
+
+class TControl : public TComponent {
+public:
+    explicit TControl(TComponent* AOwner);
+    ~TControl() override;
+
+    TWinControl* Parent() const { return parent_; }
+    void SetParent(TWinControl* parent);
+
+    int Left() const { return left_; }
+    int Top() const { return top_; }
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    void SetBounds(int left, int top, int width, int height);
+
+    // The caption of labels, buttons, boxes and forms; the text of an edit.
+    const AnsiString& Caption() const { return text_; }
+    void SetCaption(const AnsiString& text);
+
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    virtual bool Visible() const { return visible_; }
+    virtual void SetVisible(bool visible);
+    // Visible, and so is every parent up to the form.
+    bool Showing() const;
+
+    int TabOrder() const { return tabOrder_; }
+    void SetTabOrder(int order) { tabOrder_ = order; }
+    // Can take the keyboard focus (buttons, edits, boxes, bars, lists).
+    virtual bool CanFocus() const { return false; }
+
+    ControlPeer* Peer() const { return peer_.get(); }
+    void SetPeer(std::unique_ptr<ControlPeer> peer);
+
+protected:
+    void Changed(Change what) const;
+
+private:
+    TWinControl* parent_ = nullptr;
+    int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
+    AnsiString text_;
+    bool enabled_ = true;
+    bool visible_ = true;
+    int tabOrder_ = -1;
+    std::unique_ptr<ControlPeer> peer_;
+};
+
+class TWinControl : public TControl {
+public:
+    using TControl::TControl;
+    const std::vector<TControl*>& Controls() const { return children_; }
+    bool CanFocus() const override { return true; }
+    bool Focused() const;
+    void SetFocus();
+
+private:
+    friend class TControl;
+    std::vector<TControl*> children_;  // in creation order
+};
+
+class TLabel : public TControl {
+public:
+    using TControl::TControl;
+    // A label sizes itself to its text: its width and height come from the
+    // widget set's measure of the caption in the form's font.
+    void SetCaption(const AnsiString& text);
+};
+
+class TBevel : public TControl {
+public:
+    using TControl::TControl;
+};
+
+class TButton : public TWinControl {
+public:
+    using TWinControl::TWinControl;
+    TNotifyEvent OnClick;
+    void Click();  // raises OnClick when enabled
+};
+
+class TEdit : public TWinControl {
+public:
+    using TWinControl::TWinControl;
+    const AnsiString& Text() const { return Caption(); }
+    void SetText(const AnsiString& text) { SetCaption(text); }
+};
+
+class TCheckBox : public TWinControl {
+public:
+    using TWinControl::TWinControl;
+    bool Checked() const { return checked_; }
+    void SetChecked(bool checked);  // raises OnClick when the state changes
+    void Toggle() { SetChecked(!checked_); }
+    void KeyDown(unsigned short& key, TShiftState shift);  // raises OnKeyDown
+    TNotifyEvent OnClick;
+    TKeyEvent OnKeyDown;
+
+private:
+    bool checked_ = false;
+};
+
+class TGroupBox : public TWinControl {
+public:
+    using TWinControl::TWinControl;
+    bool CanFocus() const override { return false; }
+};
+
+class TTrackBar : public TWinControl {
+public:
+    using TWinControl::TWinControl;
+    int Min() const { return min_; }
+    int Max() const { return max_; }
+    void SetRange(int min, int max);
+    int Position() const { return position_; }
+    void SetPosition(int position);  // kept within Min … Max; raises OnChange when it changes
+    int LineSize = 1;
+    int PageSize = 2;
+    int Frequency = 1;
+    int ThumbLength = 20;
+    TTickStyle TickStyle = tsAuto;
+    TTickMark TickMarks = tmBottomRight;
+    TNotifyEvent OnChange;
+
+private:
+    int min_ = 0, max_ = 10, position_ = 0;
+};
+
+// The items of a list or a radio group.
+class TStrings {
+public:
+    explicit TStrings(std::function<void()> changed) : changed_(std::move(changed)) {}
+    int Count() const { return static_cast<int>(items_.size()); }
+    const AnsiString& operator[](int index) const { return items_.at(index); }
+    void Set(int index, const AnsiString& text);  // raises "List index out of bounds (%d)"
+    void Add(const AnsiString& text);
+    void Clear();
+
+private:
+    std::vector<AnsiString> items_;
+    std::function<void()> changed_;
+};
+
+class TRadioGroup : public TWinControl {
+public:
+    explicit TRadioGroup(TComponent* AOwner);
+    TStrings& Items() { return items_; }
+    const TStrings& Items() const { return items_; }
+    int ItemIndex() const { return itemIndex_; }
+    void SetItemIndex(int index);  // raises OnClick when it changes
+    TNotifyEvent OnClick;
+    bool CanFocus() const override { return false; }
+
+private:
+    TStrings items_;
+    int itemIndex_ = -1;
+};
+
+class TListBox : public TWinControl {
+public:
+    explicit TListBox(TComponent* AOwner);
+    TStrings& Items() { return items_; }
+    const TStrings& Items() const { return items_; }
+    int ItemHeight = 13;
+
+private:
+    TStrings items_;
+};
+
+class TForm : public TWinControl {
+public:
+    explicit TForm(TComponent* AOwner);
+    ~TForm() override;
+
+    // Showing raises OnShow; the first showing focuses the control of the
+    // lowest tab order that can take the focus.
+    void SetVisible(bool visible) override;
+    void Show() { SetVisible(true); }
+    void Hide() { SetVisible(false); }
+    // Asks OnClose; unless it answers caNone the form is hidden.
+    void Close();
+
+    TControl* ActiveControl() const { return active_; }
+    void SetActiveControl(TControl* control);
+
+    TPosition Position = poDesigned;
+    unsigned BorderIcons = biSystemMenu | biMinimize | biMaximize;
+    TNotifyEvent OnShow;
+    TCloseEvent OnClose;
+
+private:
+    TControl* active_ = nullptr;
+    bool shownBefore_ = false;
+};
+
+// The library's open and save dialogs.
+enum TOpenOption : unsigned {
+    ofHideReadOnly = 1 << 0,
+    ofPathMustExist = 1 << 1,
+    ofFileMustExist = 1 << 2,
+    ofEnableSizing = 1 << 3,
+    ofDontAddToRecent = 1 << 4,
+    ofOverwritePrompt = 1 << 5,
+    ofCreatePrompt = 1 << 6,
+};
+
+class TOpenDialog : public TComponent {
+public:
+    using TComponent::TComponent;
+    AnsiString Title;
+    AnsiString FileName;
+    AnsiString Filter;  // "description|mask" pairs separated by '|'
+    AnsiString DefaultExt;
+    unsigned Options = 0;
+    // Runs the dialog modally; true when the user chose a file, which is then in FileName.
+    bool Execute();
+
+protected:
+    virtual bool Saving() const { return false; }
+};
+
+class TSaveDialog : public TOpenDialog {
+public:
+    using TOpenDialog::TOpenDialog;
+
+protected:
+    bool Saving() const override { return true; }
+};

@@ -1,0 +1,14 @@
+#pragma once
+// Files and paths. Both '\' and '/' separate folders, so names written with
+// backslashes work as typed.
+#include "AnsiString.h"
+
+bool FileExists(const AnsiString& path);  // an existing file, not a folder
+// The path up to its last separator or colon; a final separator is dropped
+// unless it is the first character or follows a colon or another separator.
+AnsiString ExtractFileDir(const AnsiString& path);
+AnsiString GetCurrentDir();
+bool SetCurrentDir(const AnsiString& dir);
+bool CreateDir(const AnsiString& dir);  // one folder, nothing above it
+AnsiString ExecutablePath();            // full path of the running program
+AnsiString NativePath(const AnsiString& path);  // separators as this system writes them

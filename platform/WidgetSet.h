@@ -1,0 +1,59 @@
+#pragma once
+// The one interface between the component library and the screen. The FLTK
+// widget set draws real windows; the headless one draws nothing and answers
+// modal boxes from a script, for tests.
+#include <memory>
+#include <vector>
+
+#include "AnsiString.h"
+
+class TForm;
+
+enum class BoxKind { Confirmation, Error, Exception };
+
+// A modal message box: its texts, its buttons (modal results, left to right)
+// and the one that is the default.
+struct MessageBoxRequest {
+    BoxKind kind;
+    AnsiString caption;
+    AnsiString text;
+    std::vector<int> buttons;
+    int defaultButton;
+};
+
+struct FileDialogRequest {
+    bool save = false;
+    AnsiString title;
+    AnsiString fileName;  // seeds the dialog; the chosen full path on return
+    AnsiString filter;
+    AnsiString defaultExt;
+    unsigned options = 0;
+};
+
+struct TextExtent {
+    int width;
+    int height;
+};
+
+class WidgetSet {
+public:
+    virtual ~WidgetSet() = default;
+    // Gives a form and all its controls their peers; called when the form is
+    // first shown. Afterwards the peers hear of every change.
+    virtual void CreatePeers(TForm& form) = 0;
+    // The size of a text in the pages' font, for labels that size themselves.
+    virtual TextExtent MeasureText(const AnsiString& text) = 0;
+    // Runs a modal box; returns the modal result of the button pressed.
+    virtual int ShowMessageBox(const MessageBoxRequest& request) = 0;
+    // Runs a modal file dialog; true with request.fileName set when a file was chosen.
+    virtual bool RunFileDialog(FileDialogRequest& request) = 0;
+    // The message loop: returns once Terminate has been asked and the loop looks at its queue.
+    virtual void Run() = 0;
+    // Handles every pending event and returns when none is left.
+    virtual void ProcessMessages() = 0;
+    virtual void Terminate() = 0;
+};
+
+WidgetSet& CurrentWidgetSet();
+// Installs the widget set that every later form uses; the program does this once at start.
+void UseWidgetSet(std::unique_ptr<WidgetSet> widgetSet);

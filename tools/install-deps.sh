@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that the build, the tests and the benchmarks
+# need and that are missing; does nothing when all are there.
+set -euo pipefail
+packages=(
+  g++ clang cmake ninja-build make pkg-config
+  libstb-dev libfltk1.3-dev fonts-dejavu-core
+  libgtest-dev libgmock-dev libbenchmark-dev libclang-rt-14-dev
+  xvfb xauth xdotool x11-apps imagemagick netpbm time
+)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+echo "Installing: ${missing[*]}"
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo="sudo"
+$sudo apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
