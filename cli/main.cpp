@@ -1,1 +1,5 @@
-int main() { return 0; }
+#include <iostream>
+
+#include "CommandLine.h"
+
+int main(int argc, char** argv) { return RunCommandLine(argc, argv, std::cout, std::cerr); }

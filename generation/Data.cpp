@@ -1,0 +1,5 @@
+#include "Data.h"
+
+TModule* Module = nullptr;
+
+TModule::TModule(TComponent* Owner) : TDataModule(Owner) {}

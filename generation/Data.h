@@ -10,16 +10,20 @@
 #include "Components.h"
 #include "GenerationProgress.h"
 
-// Width columns of Height depths, indexed [x][y] with y = 0 the top row.
+// The depth of every pixel: Width columns of Height values, read as
+// At(x, y) with y = 0 the top row. Stored row by row, the order in which the
+// generators read it.
 class ColumnGrid {
 public:
     ColumnGrid(int width, int height)
-        : height_(height), values_(static_cast<std::size_t>(width) * height) {}
-    float* operator[](int x) { return values_.data() + static_cast<std::size_t>(x) * height_; }
-    const float* operator[](int x) const { return values_.data() + static_cast<std::size_t>(x) * height_; }
+        : width_(width), values_(static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {}
+    float& At(int x, int y) { return Row(y)[x]; }
+    float At(int x, int y) const { return Row(y)[x]; }
+    float* Row(int y) { return values_.data() + static_cast<std::size_t>(y) * width_; }
+    const float* Row(int y) const { return values_.data() + static_cast<std::size_t>(y) * width_; }
 
 private:
-    int height_;
+    int width_;
     std::vector<float> values_;
 };
 

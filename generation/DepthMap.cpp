@@ -1,0 +1,63 @@
+// Depth of a depth-map pixel and the separation of a depth. The arithmetic is
+// that of the 80-bit extended format, which long double is on x86-64 with GCC;
+// double precision gives other depths for some greys (153 at Quality 10).
+#include <cfloat>
+#include <cstdint>
+#include <limits>
+
+#include "Data.h"
+#include "Exception.h"
+
+static_assert(std::numeric_limits<long double>::digits == 64,
+              "depth arithmetic needs the 80-bit extended format");
+
+namespace {
+
+constexpr int kBaseDepth = 200;
+
+int ColorAt(const std::uint8_t* row, int x) {
+    const std::uint8_t* p = row + 3 * x;
+    return SwapRedBlue(p[0] | (p[1] << 8) | (p[2] << 16));
+}
+
+int DepthOfColor(int v, int quality) {
+    // The quotient is formed in extended and stored as a double; the depth is
+    // then formed in extended again, so a whole product can come out one less.
+    const double d = static_cast<double>(static_cast<long double>(v) / 16777215.0L);
+    const long double t = static_cast<long double>(quality) * d + kBaseDepth;
+    return static_cast<int>(t);
+}
+
+}  // namespace
+
+int TModule::PixelDepth(int x, int y) { return DepthOfColor(ColorAt(DepthMap->ScanLine(y), x), Quality); }
+
+int TModule::Separation(int z) {
+    const long double a = static_cast<long double>(PixelsPerCm) * EyeSeparation;
+    const long double n = a * z;
+    const long double m = z + static_cast<long double>(PixelsPerCm) * ViewDistance;
+    const float q = static_cast<float>(n / m);
+    // Half up: the float plus one half, the sum exact in extended, truncated.
+    return static_cast<int>(static_cast<long double>(q) + 0.5L);
+}
+
+void TModule::ProcessDepthMap() {
+    const int width = ImageWidth, height = ImageHeight;
+    if (DepthMap == nullptr || DepthMap->Width() < width)
+        throw Exception("The depth map is narrower than the picture");
+    DepthGrid = std::make_unique<ColumnGrid>(width, height);
+    for (int y = 0; y < height; ++y) {
+        const std::uint8_t* row = DepthMap->ScanLine(y);
+        float* depths = DepthGrid->Row(y);
+        // Neighbouring pixels mostly share a colour: keep the last depth.
+        int lastColor = -1, lastDepth = 0;
+        for (int x = 0; x < width; ++x) {
+            const int v = ColorAt(row, x);
+            if (v != lastColor) {
+                lastColor = v;
+                lastDepth = DepthOfColor(v, Quality);
+            }
+            depths[x] = static_cast<float>(lastDepth);
+        }
+    }
+}

@@ -1,0 +1,23 @@
+// Random-dot stereogram: every chain of linked pixels in a row shows the
+// random colour drawn for the chain's root.
+#include <vector>
+
+#include "Data.h"
+#include "Random.h"
+#include "RowLinking.h"
+
+void TModule::GenerateRandomDot() {
+    const int width = ImageWidth, height = ImageHeight;
+    SeparationTable separation(*this);
+    std::vector<int> same(width), separations(width);
+    std::vector<COLORREF> drawn(width), colors(width);
+    for (int y = 0; y < height; ++y) {
+        // Every column draws its colour before any linking, root or not.
+        for (int x = 0; x < width; ++x) drawn[x] = static_cast<COLORREF>(RandomBelow(65025) + 100);
+        const float* depths = DepthGrid->Row(y);
+        for (int x = 0; x < width; ++x) separations[x] = separation(depths[x]);
+        LinkRow(separations.data(), width, same.data());
+        for (int x = width - 1; x >= 0; --x) colors[x] = same[x] == x ? drawn[x] : colors[same[x]];
+        WriteRow(colors.data(), width, Stereogram->ScanLine(y));
+    }
+}
