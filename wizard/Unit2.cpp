@@ -1,0 +1,101 @@
+#include "Unit2.h"
+
+#include "Data.h"
+#include "Dialogs.h"
+#include "Files.h"
+#include "NumberText.h"
+#include "Unit3.h"
+#include "WizardFrame.h"
+
+TWizardStep1Form* WizardStep1Form = nullptr;
+
+TWizardStep1Form::TWizardStep1Form(TComponent* Owner) : TForm(Owner) { Design(); }
+
+namespace {
+
+// Opens the dialog on the edit's name; when the user chooses a file, its full
+// path goes into the edit and true is returned.
+bool ChooseFile(TOpenDialog& dialog, const char* title, TEdit& edit) {
+    dialog.Title = title;
+    dialog.FileName = edit.Text();
+    if (!dialog.Execute()) return false;
+    edit.SetText(dialog.FileName);
+    return true;
+}
+
+}  // namespace
+
+void TWizardStep1Form::SelectDMButtonClick(TObject*) {
+    if (ChooseFile(*OpenDialog, "Выбор файла карты глубины", *DMFileName)) Module->DepthMapOk = true;
+}
+
+void TWizardStep1Form::TextureSelectButtonClick(TObject*) {
+    ChooseFile(*OpenDialog, "Выбор файла текстуры", *TextureFileName);
+}
+
+void TWizardStep1Form::ResultFileSelectClick(TObject*) {
+    if (ChooseFile(*SaveDialog, "Выбор результирующего файла стереограммы", *ResultFileName)) Module->ResultPathOk = true;
+}
+
+void TWizardStep1Form::UsingTextureCheckBoxClick(TObject*) {
+    TextureFileName->SetEnabled(UsingTextureCheckBox->Checked());
+    TextureSelectButton->SetEnabled(UsingTextureCheckBox->Checked());
+}
+
+// Follows the box's state at the moment of the key; a key that toggles it
+// raises the click afterwards.
+void TWizardStep1Form::UsingTextureCheckBoxKeyDown(TObject* Sender, unsigned short&, TShiftState) {
+    UsingTextureCheckBoxClick(Sender);
+}
+
+void TWizardStep1Form::CancelButtonClick(TObject*) { AskToExit(); }
+
+void TWizardStep1Form::FormClose(TObject*, TCloseAction& Action) {
+    if (!AskToExit()) Action = caNone;
+}
+
+void TWizardStep1Form::NextButtonClick(TObject*) {
+    Module->DepthMapOk = false;
+    Module->UseTexture = false;
+    Module->ResultPathOk = false;
+
+    const AnsiString depthMapName = DMFileName->Text();
+    if (FileExists(depthMapName) && LoadBitmapFile(depthMapName, Module->DepthMap)) {
+        Module->DepthMapOk = true;
+        Module->DepthMapPath = depthMapName;
+        Module->ImageWidth = Module->DepthMap->Width();
+        Module->ImageHeight = Module->DepthMap->Height();
+        Module->DepthMap.reset();  // the run loads it again from DepthMapPath
+    }
+
+    if (!ResultFileName->Text().empty()) {
+        Module->ResultPathOk = true;
+        Module->ResultPath = ResultFileName->Text();
+    }
+
+    // A texture that cannot be used is dropped without a word: the picture
+    // becomes a random-dot one.
+    if (UsingTextureCheckBox->Checked()) {
+        const AnsiString textureName = TextureFileName->Text();
+        if (FileExists(textureName) && LoadBitmapFile(textureName, Module->Texture)) {
+            Module->UseTexture = true;
+            Module->TexturePath = textureName;
+        }
+    }
+
+    const bool textureTooShort = Module->UseTexture && Module->Texture->Height() < Module->ImageHeight;
+    if (Module->DepthMapOk && Module->ResultPathOk && !textureTooShort) {
+        WizardStep2Form->Show();
+        Hide();
+        return;
+    }
+
+    AnsiString errors = "Обнаружены следующие ошибки:\n";
+    if (!Module->DepthMapOk)
+        errors += "-Указан неверный путь к файлу карты глубины или этот файл не является корректным 8 или 24 битным BMP файлом\n";
+    if (!Module->ResultPathOk) errors += "-Не указан или указан недопустимый путь к результирующему файлу\n";
+    if (textureTooShort)
+        errors += "-Высота текстуры(" + IntToStr(Module->Texture->Height()) + ") меньше высоты карты глубины(" +
+                  IntToStr(Module->ImageHeight) + ")\n";
+    MessageBoxA(nullptr, errors.c_str(), "Ошибка!", MB_ICONERROR);
+}

@@ -1,0 +1,10 @@
+#include "WizardFrame.h"
+
+#include "Application.h"
+#include "Dialogs.h"
+
+bool AskToExit() {
+    if (MessageDlg("Вы действительно хотите выйти?", mtConfirmation, mbYes | mbNo, 0) != mrYes) return false;
+    Application->Terminate();
+    return true;
+}
