@@ -1,0 +1,176 @@
+#include "Bitmap.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+
+#include "Exception.h"
+#include "Files.h"
+
+namespace {
+
+// Far beyond any picture this program makes; keeps absurd sizes away from the
+// allocator, which under the sanitizers would abort instead of failing.
+constexpr std::size_t kMaxImageBytes = std::size_t{1} << 40;
+
+void PutLE(std::uint8_t* at, std::uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) at[i] = static_cast<std::uint8_t>(value >> (8 * i));
+}
+
+// The temporary file that becomes the result: removed unless committed.
+class PendingFile {
+public:
+    PendingFile(const AnsiString& target, const AnsiString& shownPath);
+    ~PendingFile();
+    std::FILE* Stream() { return stream_; }
+    // Flushes, closes and renames the temporary over the target.
+    void Commit();
+
+private:
+    AnsiString target_;
+    AnsiString temporary_;
+    std::FILE* stream_ = nullptr;
+};
+
+mode_t ModeForNewFile(const AnsiString& target) {
+    struct stat existing;
+    if (stat(target.c_str(), &existing) == 0) return existing.st_mode & 07777;
+    // umask can only be read by setting it; the program has one thread.
+    mode_t mask = umask(0);
+    umask(mask);
+    return 0666 & ~mask;
+}
+
+PendingFile::PendingFile(const AnsiString& target, const AnsiString& shownPath) : target_(target) {
+    const Exception cannotCreate("Cannot create file " + shownPath);
+    struct stat existing;
+    if (stat(target.c_str(), &existing) == 0 && S_ISDIR(existing.st_mode)) throw cannotCreate;
+    const std::size_t slash = target.rfind('/');
+    const AnsiString folder = slash == AnsiString::npos ? AnsiString(".") : target.substr(0, slash + 1);
+    const AnsiString name = slash == AnsiString::npos ? target : target.substr(slash + 1);
+    if (name.empty()) throw cannotCreate;
+    temporary_ = folder + "." + name + ".XXXXXX";
+    const int fd = mkstemp(temporary_.data());
+    if (fd < 0) {
+        temporary_.clear();
+        throw cannotCreate;
+    }
+    stream_ = fchmod(fd, ModeForNewFile(target)) == 0 ? fdopen(fd, "wb") : nullptr;
+    if (stream_ == nullptr) {
+        close(fd);
+        unlink(temporary_.c_str());
+        throw cannotCreate;
+    }
+}
+
+PendingFile::~PendingFile() {
+    if (stream_ != nullptr) std::fclose(stream_);
+    if (!temporary_.empty()) unlink(temporary_.c_str());
+}
+
+void PendingFile::Commit() {
+    const bool flushed = std::fflush(stream_) == 0 && fsync(fileno(stream_)) == 0;
+    const bool closed = std::fclose(stream_) == 0;
+    stream_ = nullptr;
+    if (!flushed || !closed || std::rename(temporary_.c_str(), target_.c_str()) != 0)
+        throw Exception("Stream write error");
+    temporary_.clear();
+}
+
+}  // namespace
+
+std::size_t BitmapImage::RowSizeFor(int w) {
+    return w <= 0 ? 0 : (static_cast<std::size_t>(w) * 3 + 3) & ~std::size_t{3};
+}
+
+BitmapImage::BitmapImage(int w, int h)
+    : width(std::max(w, 0)), height(std::max(h, 0)), rowSize(RowSizeFor(width)) {
+    // rowSize < 2^33 and height < 2^31: the product fits in 64 bits.
+    const std::size_t bytes = rowSize * static_cast<std::size_t>(height);
+    if (bytes > kMaxImageBytes) throw std::bad_alloc();
+    // Not zero-filled: every pixel of a new image gets written by its maker.
+    pixels = std::make_unique_for_overwrite<std::uint8_t[]>(bytes);
+}
+
+COLORREF TCanvas::Pixels(int x, int y) const {
+    if (x < 0 || y < 0 || x >= bitmap_.Width() || y >= bitmap_.Height()) return 0xFFFFFFFF;
+    const std::uint8_t* pixel = bitmap_.ScanLine(y) + 3 * static_cast<std::size_t>(x);
+    return pixel[2] | pixel[1] << 8 | static_cast<COLORREF>(pixel[0]) << 16;
+}
+
+TBitmap::TBitmap() : canvas_(*this) {}
+TBitmap::~TBitmap() = default;
+
+int TBitmap::Width() const { return image_ ? image_->width : 0; }
+int TBitmap::Height() const { return image_ ? image_->height : 0; }
+void TBitmap::SetWidth(int width) { Resize(width, Height()); }
+void TBitmap::SetHeight(int height) { Resize(Width(), height); }
+
+void TBitmap::Resize(int width, int height) {
+    width = std::max(width, 0);
+    height = std::max(height, 0);
+    if (width == Width() && height == Height()) return;
+    try {
+        image_ = std::make_unique<BitmapImage>(width, height);
+    } catch (const std::bad_alloc&) {
+        throw Exception("Out of memory");
+    }
+}
+
+// Rows are always stored in 24 bits, so a conversion keeps every colour as it is.
+void TBitmap::SetPixelFormat(TPixelFormat format) { pixelFormat_ = format; }
+
+std::uint8_t* TBitmap::ScanLine(int y) {
+    return const_cast<std::uint8_t*>(static_cast<const TBitmap*>(this)->ScanLine(y));
+}
+
+const std::uint8_t* TBitmap::ScanLine(int y) const {
+    if (y < 0 || y >= Height()) throw Exception("Scan line index out of range");
+    return image_->pixels.get() + image_->rowSize * static_cast<std::size_t>(y);
+}
+
+void TBitmap::SetHandle(HBITMAP image) {
+    if (image != nullptr && image != image_.get()) image_.reset(image);
+}
+
+void TBitmap::WriteBmp(const ByteSink& sink) const {
+    const int width = Width();
+    const int height = Height();
+    const std::size_t rowSize = BitmapImage::RowSizeFor(width);
+    const std::size_t pixelBytes = rowSize * static_cast<std::size_t>(height);
+    // The file's size fields are 32 bits wide; larger pictures cannot be written.
+    if (54 + pixelBytes > 0xFFFFFFFFu) throw Exception("Stream write error");
+
+    std::uint8_t header[54] = {'B', 'M'};
+    PutLE(header + 2, static_cast<std::uint32_t>(54 + pixelBytes), 4);  // file size
+    PutLE(header + 10, 54, 4);                                          // pixel data offset
+    PutLE(header + 14, 40, 4);                                          // info header size
+    PutLE(header + 18, static_cast<std::uint32_t>(width), 4);
+    PutLE(header + 22, static_cast<std::uint32_t>(height), 4);          // positive: bottom-up
+    PutLE(header + 26, 1, 2);                                           // planes
+    PutLE(header + 28, 24, 2);                                          // bits per pixel
+    PutLE(header + 34, static_cast<std::uint32_t>(pixelBytes), 4);
+    // Compression, resolutions and colour counts stay 0.
+    sink(header, sizeof header);
+
+    const std::size_t pixelRowBytes = 3 * static_cast<std::size_t>(width);
+    static constexpr std::uint8_t zeros[3] = {};
+    for (int y = height - 1; y >= 0; --y) {
+        sink(ScanLine(y), pixelRowBytes);
+        if (rowSize > pixelRowBytes) sink(zeros, rowSize - pixelRowBytes);
+    }
+}
+
+void TBitmap::SaveToFile(const AnsiString& path) const {
+    PendingFile file(NativePath(path), path);
+    std::FILE* stream = file.Stream();
+    WriteBmp([stream](const std::uint8_t* data, std::size_t size) {
+        if (std::fwrite(data, 1, size, stream) != size) throw Exception("Stream write error");
+    });
+    file.Commit();
+}

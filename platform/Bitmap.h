@@ -3,12 +3,16 @@
 // for per-pixel reads, and the 24-bit BMP file writer.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "AnsiString.h"
 
 // 0x00BBGGRR: red in the low byte, blue in bits 16 to 23.
 using COLORREF = std::uint32_t;
+
+// Receives the bytes of an encoded file in order; raises to stop the writing.
+using ByteSink = std::function<void(const std::uint8_t* data, std::size_t size)>;
 
 enum TPixelFormat { pfDevice, pf24bit };
 
@@ -68,6 +72,8 @@ public:
     // Writes a 24-bit uncompressed bottom-up BMP. Raises "Cannot create file %s"
     // or "Stream write error"; an existing file of that name survives a failure.
     void SaveToFile(const AnsiString& path) const;
+    // The same bytes as SaveToFile writes, handed to sink in one pass.
+    void WriteBmp(const ByteSink& sink) const;
 
 private:
     void Resize(int width, int height);

@@ -1,0 +1,289 @@
+#include "ImageLoader.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <new>
+#include <optional>
+#include <vector>
+
+#include "Files.h"
+
+// The decoder, for BMP only, reading from our own callbacks.
+#define STBI_ONLY_BMP
+#define STBI_NO_STDIO
+#define STBI_NO_LINEAR
+#define STBI_NO_HDR
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_MAX_DIMENSIONS (1 << 24)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
+#pragma GCC diagnostic ignored "-Wunused-parameter"
+#pragma GCC diagnostic ignored "-Wunused-but-set-variable"
+#pragma GCC diagnostic ignored "-Wtype-limits"
+#pragma GCC diagnostic ignored "-Wdouble-promotion"
+#include <stb/stb_image.h>
+#pragma GCC diagnostic pop
+
+namespace {
+
+// Larger files cannot hold a picture that the decoder accepts (3 × width ×
+// height must stay below 2^31, offsets are 32 bits).
+constexpr std::uint64_t kMaxFileBytes = std::uint64_t{1} << 32;
+
+constexpr std::uint32_t kRgb = 0;             // BI_RGB: no compression
+constexpr std::uint32_t kBitfields = 3;       // BI_BITFIELDS: red, green, blue masks
+constexpr std::uint32_t kAlphaBitfields = 6;  // BI_ALPHABITFIELDS: the same and an alpha mask
+
+std::uint32_t Le16(const std::uint8_t* p) { return p[0] | p[1] << 8; }
+std::uint32_t Le32(const std::uint8_t* p) {
+    return p[0] | p[1] << 8 | p[2] << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+}
+void PutLe(std::vector<std::uint8_t>& out, std::uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+}
+
+// What the headers say, checked against the file's length.
+struct BmpLayout {
+    std::int32_t width = 0;
+    std::int32_t height = 0;  // negative: the rows are stored from the top down
+    std::uint32_t bitsPerPixel = 0;
+    bool bitfields = false;
+    std::uint8_t masks[12] = {};  // red, green, blue, as stored, when bitfields
+    const std::uint8_t* palette = nullptr;
+    std::uint32_t paletteEntries = 0;
+    std::uint32_t paletteEntrySize = 4;  // 3 in the old 12-byte header
+    const std::uint8_t* pixels = nullptr;
+    std::uint64_t pixelBytes = 0;
+};
+
+std::optional<BmpLayout> ParseBmp(const std::uint8_t* data, std::size_t size) {
+    constexpr std::size_t kFileHeader = 14;
+    if (size < kFileHeader + 4 || data[0] != 'B' || data[1] != 'M') return std::nullopt;
+    const std::uint64_t pixelOffset = Le32(data + 10);
+    const std::uint32_t headerSize = Le32(data + 14);
+    // Core (12), info (40), V2 (52), V3 (56), V4 (108) and V5 (124) headers.
+    switch (headerSize) {
+        case 12: case 40: case 52: case 56: case 108: case 124: break;
+        default: return std::nullopt;
+    }
+    if (size < kFileHeader + headerSize) return std::nullopt;
+    const std::uint8_t* info = data + kFileHeader;
+
+    BmpLayout bmp;
+    std::uint32_t planes, compression = kRgb, coloursUsed = 0;
+    if (headerSize == 12) {
+        bmp.width = static_cast<std::int32_t>(Le16(info + 4));   // unsigned 16 bits
+        bmp.height = static_cast<std::int32_t>(Le16(info + 6));  // always bottom-up
+        planes = Le16(info + 8);
+        bmp.bitsPerPixel = Le16(info + 10);
+        bmp.paletteEntrySize = 3;
+    } else {
+        bmp.width = static_cast<std::int32_t>(Le32(info + 4));
+        bmp.height = static_cast<std::int32_t>(Le32(info + 8));
+        planes = Le16(info + 12);
+        bmp.bitsPerPixel = Le16(info + 14);
+        compression = Le32(info + 16);
+        coloursUsed = Le32(info + 32);
+    }
+    if (bmp.width <= 0 || bmp.width > STBI_MAX_DIMENSIONS) return std::nullopt;
+    if (bmp.height == 0 || bmp.height < -STBI_MAX_DIMENSIONS || bmp.height > STBI_MAX_DIMENSIONS)
+        return std::nullopt;
+    if (planes != 1) return std::nullopt;
+    switch (bmp.bitsPerPixel) {
+        case 1: case 4: case 8: case 16: case 24: case 32: break;
+        default: return std::nullopt;
+    }
+
+    std::uint64_t headerEnd = kFileHeader + headerSize;
+    // RLE, JPEG and PNG compressions are not read; bitfields only at 16 and 32
+    // bits. The alpha mask of BI_ALPHABITFIELDS is ignored, like all alpha.
+    if (compression == kBitfields || compression == kAlphaBitfields) {
+        if (bmp.bitsPerPixel != 16 && bmp.bitsPerPixel != 32) return std::nullopt;
+        bmp.bitfields = true;
+        if (headerSize >= 52) {
+            std::memcpy(bmp.masks, info + 40, 12);  // the masks are part of the header
+        } else {
+            // After a 40-byte header the masks follow it.
+            const std::uint32_t maskBytes = compression == kAlphaBitfields ? 16 : 12;
+            if (size < headerEnd + maskBytes) return std::nullopt;
+            std::memcpy(bmp.masks, data + headerEnd, 12);
+            headerEnd += maskBytes;
+        }
+    } else if (compression != kRgb) {
+        return std::nullopt;
+    }
+
+    if (bmp.bitsPerPixel <= 8) {
+        const std::uint32_t maxEntries = 1u << bmp.bitsPerPixel;
+        bmp.paletteEntries = coloursUsed == 0 ? maxEntries : coloursUsed;
+        if (bmp.paletteEntries > maxEntries) return std::nullopt;
+        // The palette lies between the header and the pixels.
+        if (headerEnd + std::uint64_t{bmp.paletteEntries} * bmp.paletteEntrySize > pixelOffset)
+            return std::nullopt;
+        bmp.palette = data + headerEnd;
+    }
+    if (pixelOffset < headerEnd) return std::nullopt;
+
+    // Width and height are below 2^25, so none of this can overflow.
+    const std::uint64_t rowBytes = (std::uint64_t{bmp.bitsPerPixel} * bmp.width + 31) / 32 * 4;
+    const std::uint64_t rows = bmp.height < 0 ? -std::int64_t{bmp.height} : bmp.height;
+    bmp.pixelBytes = rowBytes * rows;
+    if (pixelOffset > size || bmp.pixelBytes > size - pixelOffset) return std::nullopt;
+    bmp.pixels = data + pixelOffset;
+    return bmp;
+}
+
+// The decoder reads every file in one plain form: a 40-byte header, the masks
+// when bitfields, a full palette (entries the file lacks are black, so no pixel
+// index can reach past it), then the file's own pixel rows, in place. Headers
+// the decoder handles poorly (V2, masks inside a V3 header, gaps before the
+// pixels, a short palette) are read by it all the same.
+class PlainStream {
+public:
+    explicit PlainStream(const BmpLayout& bmp) : pixels_(bmp.pixels), pixelBytes_(bmp.pixelBytes) {
+        const std::uint32_t paletteEntries = bmp.bitsPerPixel <= 8 ? 1u << bmp.bitsPerPixel : 0;
+        const std::uint32_t maskBytes = bmp.bitfields ? 12 : 0;
+        head_.reserve(54 + maskBytes + 4 * paletteEntries);
+        head_.push_back('B');
+        head_.push_back('M');
+        PutLe(head_, 0, 4);  // file size, unused
+        PutLe(head_, 0, 4);  // reserved
+        PutLe(head_, 54 + maskBytes + 4 * paletteEntries, 4);
+        PutLe(head_, 40, 4);
+        PutLe(head_, static_cast<std::uint32_t>(bmp.width), 4);
+        PutLe(head_, static_cast<std::uint32_t>(bmp.height), 4);
+        PutLe(head_, 1, 2);
+        PutLe(head_, bmp.bitsPerPixel, 2);
+        PutLe(head_, bmp.bitfields ? kBitfields : kRgb, 4);
+        head_.resize(54, 0);  // sizes, resolutions and colour counts: 0
+        if (bmp.bitfields) head_.insert(head_.end(), bmp.masks, bmp.masks + 12);
+        for (std::uint32_t i = 0; i < paletteEntries; ++i) {
+            const std::uint8_t* entry = bmp.palette + std::size_t{i} * bmp.paletteEntrySize;
+            const bool present = i < bmp.paletteEntries;
+            for (int c = 0; c < 3; ++c) head_.push_back(present ? entry[c] : 0);  // blue, green, red
+            head_.push_back(0);
+        }
+    }
+
+    stbi_io_callbacks Callbacks() const { return {&Read, &Skip, &AtEnd}; }
+
+private:
+    std::uint64_t Size() const { return head_.size() + pixelBytes_; }
+
+    static int Read(void* user, char* out, int size) {
+        auto& s = *static_cast<PlainStream*>(user);
+        const std::uint64_t count = std::min<std::uint64_t>(static_cast<std::uint64_t>(size), s.Size() - s.position_);
+        for (std::uint64_t done = 0; done < count;) {
+            const std::uint8_t* from;
+            std::uint64_t available;
+            if (s.position_ < s.head_.size()) {
+                from = s.head_.data() + s.position_;
+                available = s.head_.size() - s.position_;
+            } else {
+                from = s.pixels_ + (s.position_ - s.head_.size());
+                available = s.Size() - s.position_;
+            }
+            const std::uint64_t piece = std::min(available, count - done);
+            std::memcpy(out + done, from, piece);
+            done += piece;
+            s.position_ += piece;
+        }
+        return static_cast<int>(count);
+    }
+    static void Skip(void* user, int n) {
+        auto& s = *static_cast<PlainStream*>(user);
+        if (n < 0) {
+            s.position_ -= std::min<std::uint64_t>(s.position_, static_cast<std::uint64_t>(-std::int64_t{n}));
+        } else {
+            s.position_ = std::min(s.Size(), s.position_ + static_cast<std::uint64_t>(n));
+        }
+    }
+    static int AtEnd(void* user) {
+        const auto& s = *static_cast<PlainStream*>(user);
+        return s.position_ >= s.Size();
+    }
+
+    std::vector<std::uint8_t> head_;
+    const std::uint8_t* pixels_;
+    std::uint64_t pixelBytes_;
+    std::uint64_t position_ = 0;
+};
+
+struct StbFree {
+    void operator()(stbi_uc* pixels) const { stbi_image_free(pixels); }
+};
+
+// Reads a regular file whole; empty when it cannot.
+std::vector<std::uint8_t> ReadRegularFile(const AnsiString& path) {
+    const int fd = open(NativePath(path).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return {};
+    std::vector<std::uint8_t> bytes;
+    struct stat info;
+    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+        static_cast<std::uint64_t>(info.st_size) <= kMaxFileBytes) {
+        try {
+            bytes.resize(static_cast<std::size_t>(info.st_size));
+            std::size_t done = 0;
+            while (done < bytes.size()) {
+                const ssize_t got = read(fd, bytes.data() + done, bytes.size() - done);
+                if (got < 0 && errno == EINTR) continue;
+                if (got <= 0) break;  // an error, or the file got shorter
+                done += static_cast<std::size_t>(got);
+            }
+            bytes.resize(done);
+        } catch (const std::bad_alloc&) {
+            bytes.clear();
+        }
+    }
+    close(fd);
+    return bytes;
+}
+
+}  // namespace
+
+HBITMAP DecodeBmp(const std::uint8_t* data, std::size_t size) {
+    if (data == nullptr) return nullptr;
+    const std::optional<BmpLayout> bmp = ParseBmp(data, size);
+    if (!bmp) return nullptr;
+    PlainStream stream(*bmp);
+    const stbi_io_callbacks callbacks = stream.Callbacks();
+    int width = 0, height = 0, channels = 0;
+    const std::unique_ptr<stbi_uc, StbFree> rgb(
+        stbi_load_from_callbacks(&callbacks, &stream, &width, &height, &channels, 3));
+    if (!rgb || width != bmp->width || height != std::abs(bmp->height)) return nullptr;
+
+    try {
+        auto image = std::make_unique<BitmapImage>(width, height);
+        const std::size_t rgbRow = 3 * static_cast<std::size_t>(width);
+        for (int y = 0; y < height; ++y) {
+            const stbi_uc* from = rgb.get() + rgbRow * static_cast<std::size_t>(y);
+            std::uint8_t* to = image->pixels.get() + image->rowSize * static_cast<std::size_t>(y);
+            for (std::size_t i = 0; i < rgbRow; i += 3) {
+                to[i] = from[i + 2];
+                to[i + 1] = from[i + 1];
+                to[i + 2] = from[i];
+            }
+            std::fill(to + rgbRow, to + image->rowSize, 0);
+        }
+        return image.release();
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+HBITMAP LoadImageA(void* /*instance*/, const char* name, unsigned type, int cx, int cy, unsigned flags) {
+    // Only files, at their own size: there are no resources and no scaling here.
+    if (name == nullptr || type != IMAGE_BITMAP || (flags & LR_LOADFROMFILE) == 0 || cx != 0 || cy != 0)
+        return nullptr;
+    const std::vector<std::uint8_t> bytes = ReadRegularFile(name);
+    return DecodeBmp(bytes.data(), bytes.size());
+}
