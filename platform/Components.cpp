@@ -1,0 +1,262 @@
+#include "Components.h"
+
+#include <algorithm>
+#include <climits>
+#include <string>
+
+#include "Application.h"
+#include "Exception.h"
+#include "WidgetSet.h"
+
+// ---- TComponent
+
+TComponent::TComponent(TComponent* AOwner) : owner_(AOwner) {
+    if (owner_ != nullptr) owner_->owned_.push_back(this);
+}
+
+TComponent::~TComponent() {
+    DestroyComponents();
+    if (owner_ != nullptr) std::erase(owner_->owned_, this);
+}
+
+void TComponent::DestroyComponents() {
+    while (!owned_.empty()) {
+        TComponent* newest = owned_.back();
+        owned_.pop_back();
+        newest->owner_ = nullptr;
+        delete newest;
+    }
+}
+
+TComponent* TComponent::FindComponent(const AnsiString& name) const {
+    auto found = std::find_if(owned_.begin(), owned_.end(), [&](TComponent* c) { return c->Name() == name; });
+    return found == owned_.end() ? nullptr : *found;
+}
+
+// ---- TControl
+
+TControl::TControl(TComponent* AOwner) : TComponent(AOwner) {}
+
+TControl::~TControl() {
+    if (TForm* form = ParentForm(); form != nullptr && form->ActiveControl() == this)
+        form->SetActiveControl(nullptr);
+    SetParent(nullptr);
+}
+
+void TControl::SetParent(TWinControl* parent) {
+    if (parent == parent_) return;
+    if (parent_ != nullptr) std::erase(parent_->children_, this);
+    parent_ = parent;
+    if (parent_ != nullptr) parent_->children_.push_back(this);
+}
+
+TForm* TControl::ParentForm() const {
+    const TControl* top = this;
+    while (top->parent_ != nullptr) top = top->parent_;
+    // While a form is being destroyed it is no longer a TForm, and its
+    // controls then find no form.
+    return dynamic_cast<TForm*>(const_cast<TControl*>(top));
+}
+
+void TControl::SetBounds(int left, int top, int width, int height) {
+    if (left == left_ && top == top_ && width == width_ && height == height_) return;
+    left_ = left;
+    top_ = top;
+    width_ = width;
+    height_ = height;
+    Changed(Change::Bounds);
+}
+
+void TControl::SetCaption(const AnsiString& text) {
+    if (text == text_) return;
+    text_ = text;
+    Changed(Change::Text);
+}
+
+void TControl::SetEnabled(bool enabled) {
+    if (enabled == enabled_) return;
+    enabled_ = enabled;
+    Changed(Change::Enabled);
+}
+
+void TControl::SetVisible(bool visible) {
+    if (visible == visible_) return;
+    StoreVisible(visible);
+}
+
+void TControl::StoreVisible(bool visible) {
+    visible_ = visible;
+    Changed(Change::Visible);
+}
+
+bool TControl::Showing() const { return visible_ && (parent_ == nullptr || parent_->Showing()); }
+
+void TControl::SetPeer(std::unique_ptr<ControlPeer> peer) { peer_ = std::move(peer); }
+
+void TControl::Changed(Change what) const {
+    if (peer_ != nullptr) peer_->Update(what);
+}
+
+// ---- TWinControl
+
+TWinControl::~TWinControl() {
+    DestroyComponents();
+    while (!children_.empty()) children_.back()->SetParent(nullptr);  // owned by someone else
+}
+
+bool TWinControl::Focused() const {
+    const TForm* form = ParentForm();
+    return form != nullptr && form != this && form->ActiveControl() == this;
+}
+
+void TWinControl::SetFocus() {
+    if (TForm* form = ParentForm(); form != nullptr && form != this) form->SetActiveControl(this);
+}
+
+// ---- TLabel
+
+void TLabel::SetCaption(const AnsiString& text) {
+    TControl::SetCaption(text);
+    SetBounds(Left(), Top(), 0, 0);
+}
+
+void TLabel::SetBounds(int left, int top, int, int) {
+    const TextExtent extent = CurrentWidgetSet().MeasureText(Caption());
+    TControl::SetBounds(left, top, extent.width, extent.height);
+}
+
+// ---- the controls' events
+
+void TButton::Click() {
+    if (Enabled() && OnClick) OnClick(this);
+}
+
+void TCheckBox::SetChecked(bool checked) {
+    if (checked == checked_) return;
+    checked_ = checked;
+    Changed(Change::Checked);
+    if (OnClick) OnClick(this);
+}
+
+void TCheckBox::KeyDown(unsigned short& key, TShiftState shift) {
+    if (OnKeyDown) OnKeyDown(this, key, shift);
+}
+
+void TTrackBar::SetRange(int min, int max) {
+    max = std::max(min, max);
+    if (min == min_ && max == max_) return;
+    min_ = min;
+    max_ = max;
+    Changed(Change::Range);
+    SetPosition(position_);
+}
+
+void TTrackBar::SetPosition(int position) {
+    position = std::clamp(position, min_, max_);
+    if (position == position_) return;
+    position_ = position;
+    Changed(Change::Position);
+    if (OnChange) OnChange(this);
+}
+
+// ---- TStrings and the controls that list them
+
+void TStrings::Set(int index, const AnsiString& text) {
+    if (index < 0 || index >= Count()) throw Exception("List index out of bounds (" + std::to_string(index) + ")");
+    if (items_[index] == text) return;
+    items_[index] = text;
+    Changed();
+}
+
+void TStrings::Add(const AnsiString& text) {
+    items_.push_back(text);
+    Changed();
+}
+
+void TStrings::Clear() {
+    if (items_.empty()) return;
+    items_.clear();
+    Changed();
+}
+
+void TStrings::Changed() const {
+    if (changed_) changed_();
+}
+
+TRadioGroup::TRadioGroup(TComponent* AOwner) : TWinControl(AOwner), items_([this] { Changed(Change::Items); }) {}
+
+void TRadioGroup::SetItemIndex(int index) {
+    index = std::clamp(index, -1, items_.Count() - 1);
+    if (index == itemIndex_) return;
+    itemIndex_ = index;
+    Changed(Change::ItemIndex);
+    if (OnClick) OnClick(this);
+}
+
+TListBox::TListBox(TComponent* AOwner) : TWinControl(AOwner), items_([this] { Changed(Change::Items); }) {}
+
+// ---- TForm
+
+TForm::TForm(TComponent* AOwner) : TWinControl(AOwner), designing_(Application != nullptr && Application->CreatingForm()) {
+    StoreVisible(false);
+}
+
+TForm::~TForm() = default;
+
+void TForm::SetVisible(bool visible) {
+    if (visible == Visible()) return;
+    if (visible && !designing_) {
+        Appear();
+    } else {
+        TControl::SetVisible(visible);
+    }
+}
+
+void TForm::Loaded() {
+    if (!designing_) return;
+    designing_ = false;
+    if (Visible()) Appear();
+}
+
+void TForm::Appear() {
+    const bool first = !shownBefore_;
+    shownBefore_ = true;
+    if (first) CurrentWidgetSet().CreatePeers(*this);
+    StoreVisible(true);
+    if (OnShow) OnShow(this);
+    if (first && active_ == nullptr) SetActiveControl(FirstInTabOrder());
+}
+
+TControl* TForm::FirstInTabOrder() const {
+    TControl* first = nullptr;
+    auto rank = [](const TControl* c) { return c->TabOrder() < 0 ? INT_MAX : c->TabOrder(); };
+    for (TControl* child : Controls()) {
+        if (!child->CanFocus() || !child->Enabled() || !child->Visible()) continue;
+        if (first == nullptr || rank(child) < rank(first)) first = child;
+    }
+    return first;
+}
+
+void TForm::Close() {
+    TCloseAction action = caHide;
+    if (OnClose) OnClose(this, action);
+    if (action == caNone) return;
+    Hide();
+    if (Application != nullptr && Application->MainForm() == this) Application->Terminate();
+}
+
+void TForm::SetActiveControl(TControl* control) {
+    if (control == active_) return;
+    active_ = control;
+    if (active_ != nullptr) active_->Changed(Change::Focus);
+}
+
+// ---- the file dialogs
+
+bool TOpenDialog::Execute() {
+    FileDialogRequest request{.save = Saving(), .title = Title, .fileName = FileName, .filter = Filter,
+                              .defaultExt = DefaultExt, .options = Options};
+    if (!CurrentWidgetSet().RunFileDialog(request)) return false;
+    FileName = request.fileName;
+    return true;
+}

@@ -1,6 +1,23 @@
 #pragma once
 // The component library: components keep their own state in plain C++ and
 // raise their events; a peer from the widget set only hears of changes.
+//
+// Rules every component follows:
+// - A setter returns at once when nothing changes; otherwise it stores the
+//   value, then tells the peer once (ControlPeer::Update) if there is one.
+// - Each event is raised in one place: TButton::Click, TCheckBox::SetChecked,
+//   TTrackBar::SetPosition, TRadioGroup::SetItemIndex, TForm::SetVisible and
+//   TForm::Close. A design sets its properties before it binds the events, as
+//   reading a form resource raises none.
+// - A component deletes the components it owns, the newest first. A control's
+//   parent (where it is drawn) is separate from its owner (who deletes it).
+//
+// What a user does reaches the components the way a program would reach them:
+// a peer calls the same public member (Click, SetChecked, KeyDown, SetText,
+// SetPosition, SetItemIndex, SetFocus, Close) inside Application->HandleEvent,
+// so that an error escaping a handler is shown as the message loop shows it.
+// The setter then tells the peer of the value it already shows: a peer's
+// Update compares before it writes to its widget.
 #include <functional>
 #include <memory>
 #include <vector>
@@ -27,6 +44,7 @@ enum TTickStyle { tsNone, tsAuto, tsManual };
 enum TTickMark { tmBottomRight, tmTopLeft, tmBoth };
 
 // What changed on a control; its peer reads the new value from the control.
+// Focus: the control has become its form's ActiveControl.
 enum class Change { Bounds, Text, Enabled, Visible, Checked, Position, Range, Items, ItemIndex, Focus };
 
 class TControl;
@@ -48,6 +66,12 @@ public:
     TComponent* Components(int index) const { return owned_[index]; }
     TComponent* FindComponent(const AnsiString& name) const;
 
+protected:
+    // Deletes the owned components now, the newest first. A class whose
+    // components need its own members while they go calls this from its
+    // destructor; ~TComponent does it for everyone else.
+    void DestroyComponents();
+
 private:
     TComponent* owner_;
     AnsiString name_;
@@ -55,6 +79,7 @@ private:
 };
 
 class TWinControl;
+class TForm;
 
 class TControl : public TComponent {
 public:
@@ -62,17 +87,19 @@ public:
     ~TControl() override;
 
     TWinControl* Parent() const { return parent_; }
-    void SetParent(TWinControl* parent);
+    void SetParent(TWinControl* parent);  // joins the end of the parent's Controls()
+    // The form at the top of the parent chain (a form is its own); null if none.
+    TForm* ParentForm() const;
 
     int Left() const { return left_; }
     int Top() const { return top_; }
     int Width() const { return width_; }
     int Height() const { return height_; }
-    void SetBounds(int left, int top, int width, int height);
+    virtual void SetBounds(int left, int top, int width, int height);
 
     // The caption of labels, buttons, boxes and forms; the text of an edit.
     const AnsiString& Caption() const { return text_; }
-    void SetCaption(const AnsiString& text);
+    virtual void SetCaption(const AnsiString& text);
 
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
@@ -91,8 +118,11 @@ public:
 
 protected:
     void Changed(Change what) const;
+    // Stores Visible and tells the peer, even when the value is the same.
+    void StoreVisible(bool visible);
 
 private:
+    friend class TForm;  // tells the control it has the focus
     TWinControl* parent_ = nullptr;
     int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
     AnsiString text_;
@@ -105,10 +135,11 @@ private:
 class TWinControl : public TControl {
 public:
     using TControl::TControl;
+    ~TWinControl() override;  // its components go while it still lists its children
     const std::vector<TControl*>& Controls() const { return children_; }
     bool CanFocus() const override { return true; }
     bool Focused() const;
-    void SetFocus();
+    void SetFocus();  // makes it its form's ActiveControl
 
 private:
     friend class TControl;
@@ -119,8 +150,10 @@ class TLabel : public TControl {
 public:
     using TControl::TControl;
     // A label sizes itself to its text: its width and height come from the
-    // widget set's measure of the caption in the form's font.
-    void SetCaption(const AnsiString& text);
+    // widget set's measure of the caption in the form's font, whatever
+    // SetBounds asks; only its left and top are its own.
+    void SetCaption(const AnsiString& text) override;
+    void SetBounds(int left, int top, int width, int height) override;
 };
 
 class TBevel : public TControl {
@@ -167,7 +200,7 @@ public:
     using TWinControl::TWinControl;
     int Min() const { return min_; }
     int Max() const { return max_; }
-    void SetRange(int min, int max);
+    void SetRange(int min, int max);  // a max below min becomes min; Position is kept within
     int Position() const { return position_; }
     void SetPosition(int position);  // kept within Min … Max; raises OnChange when it changes
     int LineSize = 1;
@@ -182,7 +215,7 @@ private:
     int min_ = 0, max_ = 10, position_ = 0;
 };
 
-// The items of a list or a radio group.
+// The items of a list or a radio group; every change is told to the control.
 class TStrings {
 public:
     explicit TStrings(std::function<void()> changed) : changed_(std::move(changed)) {}
@@ -193,6 +226,8 @@ public:
     void Clear();
 
 private:
+    void Changed() const;
+
     std::vector<AnsiString> items_;
     std::function<void()> changed_;
 };
@@ -203,7 +238,7 @@ public:
     TStrings& Items() { return items_; }
     const TStrings& Items() const { return items_; }
     int ItemIndex() const { return itemIndex_; }
-    void SetItemIndex(int index);  // raises OnClick when it changes
+    void SetItemIndex(int index);  // kept within -1 … Count - 1; raises OnClick when it changes
     TNotifyEvent OnClick;
     bool CanFocus() const override { return false; }
 
@@ -225,19 +260,29 @@ private:
 
 class TForm : public TWinControl {
 public:
+    // Hidden until shown. A form that TApplication::CreateForm is building is
+    // being designed: a design's SetVisible(true) is only recorded, and the
+    // form is shown once it is built (Loaded).
     explicit TForm(TComponent* AOwner);
     ~TForm() override;
 
-    // Showing raises OnShow; the first showing focuses the control of the
-    // lowest tab order that can take the focus.
+    // Showing raises OnShow, every time. The first showing gives the form and
+    // its controls their peers (WidgetSet::CreatePeers) and, when no control
+    // has the focus yet, focuses the enabled, visible child that can take the
+    // focus with the lowest tab order.
     void SetVisible(bool visible) override;
     void Show() { SetVisible(true); }
     void Hide() { SetVisible(false); }
-    // Asks OnClose; unless it answers caNone the form is hidden.
+    // Asks OnClose with the action caHide; unless it answers caNone the form
+    // is hidden, and closing the application's main form ends the program.
     void Close();
 
     TControl* ActiveControl() const { return active_; }
     void SetActiveControl(TControl* control);
+
+    // Ends the design: a form designed visible is shown now. Called by
+    // TApplication::CreateForm once the form's constructor has returned.
+    void Loaded();
 
     TPosition Position = poDesigned;
     unsigned BorderIcons = biSystemMenu | biMinimize | biMaximize;
@@ -245,8 +290,12 @@ public:
     TCloseEvent OnClose;
 
 private:
+    void Appear();
+    TControl* FirstInTabOrder() const;
+
     TControl* active_ = nullptr;
     bool shownBefore_ = false;
+    bool designing_;
 };
 
 // The library's open and save dialogs.

@@ -9,7 +9,9 @@
 
 class TForm;
 
-enum class BoxKind { Confirmation, Error, Exception };
+// The icon and sound of a box: the message dialog's types, and the
+// application's exception box.
+enum class BoxKind { Confirmation, Error, Warning, Information, Exception };
 
 // A modal message box: its texts, its buttons (modal results, left to right)
 // and the one that is the default.
@@ -19,6 +21,9 @@ struct MessageBoxRequest {
     AnsiString text;
     std::vector<int> buttons;
     int defaultButton;
+    // False for a system message box without an owner window: the program's
+    // windows stay usable while it is open.
+    bool disablesWindows = true;
 };
 
 struct FileDialogRequest {
@@ -47,13 +52,17 @@ public:
     virtual int ShowMessageBox(const MessageBoxRequest& request) = 0;
     // Runs a modal file dialog; true with request.fileName set when a file was chosen.
     virtual bool RunFileDialog(FileDialogRequest& request) = 0;
-    // The message loop: returns once Terminate has been asked and the loop looks at its queue.
+    // The message loop: returns once Terminate has been asked and the loop
+    // looks at its queue. Each event is handled inside Application->HandleEvent.
     virtual void Run() = 0;
-    // Handles every pending event and returns when none is left.
+    // Handles every pending event and returns when none is left, even after
+    // Terminate: the loop that ends is Run's, once the current handler returns.
     virtual void ProcessMessages() = 0;
+    // Asks Run to return; the handler that asks carries on to its end.
     virtual void Terminate() = 0;
 };
 
+// The widget set in use; throws std::logic_error when none is installed.
 WidgetSet& CurrentWidgetSet();
 // Installs the widget set that every later form uses; the program does this once at start.
 void UseWidgetSet(std::unique_ptr<WidgetSet> widgetSet);
