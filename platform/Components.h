@@ -275,6 +275,8 @@ public:
     void Hide() { SetVisible(false); }
     // Asks OnClose with the action caHide; unless it answers caNone the form
     // is hidden, and closing the application's main form ends the program.
+    // The close box, the system menu and Alt+F4 come here; so does the
+    // application's own close command, for the main form, even while hidden.
     void Close();
 
     TControl* ActiveControl() const { return active_; }

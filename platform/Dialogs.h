@@ -19,5 +19,6 @@ constexpr unsigned MB_OK = 0x0;
 constexpr unsigned MB_ICONERROR = 0x10;
 constexpr int IDOK = 1;
 
-// The system's message box; an owner of null leaves every window of the program usable.
+// The system's message box, with its one OK button; MB_ICONERROR makes it an
+// error box. An owner of null leaves every window of the program usable.
 int MessageBoxA(void* owner, const char* text, const char* caption, unsigned type);

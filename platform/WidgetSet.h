@@ -43,8 +43,11 @@ struct TextExtent {
 class WidgetSet {
 public:
     virtual ~WidgetSet() = default;
-    // Gives a form and all its controls their peers; called when the form is
-    // first shown. Afterwards the peers hear of every change.
+    // Gives a form and every control in it, at any depth, their peers
+    // (TControl::SetPeer); called when the form is first shown, before it is
+    // made visible. A peer starts from the control's state as it is then, the
+    // form's own window hidden; afterwards the peers hear of every change,
+    // the form's of Change::Visible at once. Controls created later get none.
     virtual void CreatePeers(TForm& form) = 0;
     // The size of a text in the pages' font, for labels that size themselves.
     virtual TextExtent MeasureText(const AnsiString& text) = 0;

@@ -63,6 +63,8 @@ TEST_F(FormTest, ShowingRaisesOnShowEveryTimeAndCreatesPeersOnce) {
     TPage page(nullptr);
     EXPECT_FALSE(page.Visible());
     EXPECT_EQ(page.Peer(), nullptr);
+    EXPECT_TRUE(page.Cancel->Visible());
+    EXPECT_FALSE(page.Cancel->Showing());  // its form is hidden
 
     page.Show();
     page.Show();  // already visible: nothing
@@ -72,6 +74,8 @@ TEST_F(FormTest, ShowingRaisesOnShowEveryTimeAndCreatesPeersOnce) {
     EXPECT_EQ(page.shows, 2);
     EXPECT_EQ(headless.FormsGivenPeers(), std::vector<TForm*>{&page});
     EXPECT_NE(HeadlessWidgetSet::PeerOf(*page.Cancel), nullptr);
+    EXPECT_TRUE(page.Cancel->Showing());
+    EXPECT_FALSE(page.Hidden->Showing());
     EXPECT_EQ(HeadlessWidgetSet::PeerOf(page)->changes, (std::vector<Change>{Change::Visible, Change::Visible, Change::Visible}));
 }
 
