@@ -1,0 +1,302 @@
+// TBitmap in memory, and the 24-bit BMP file it writes.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+#include <csignal>
+#include <filesystem>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "Bitmap.h"
+#include "Exception.h"
+
+namespace {
+
+// A bitmap whose every pixel has its own colour, with the padding of every
+// row in memory set to 0xAB, which must never reach a file.
+void Paint(TBitmap& bitmap, int width, int height) {
+    bitmap.SetWidth(width);
+    bitmap.SetHeight(height);
+    bitmap.SetPixelFormat(pf24bit);
+    const std::size_t rowSize = BitmapImage::RowSizeFor(width);
+    for (int y = 0; y < height; ++y) {
+        std::uint8_t* row = bitmap.ScanLine(y);
+        for (int x = 0; x < width; ++x) {
+            row[3 * x] = static_cast<std::uint8_t>(x);           // blue
+            row[3 * x + 1] = static_cast<std::uint8_t>(y);       // green
+            row[3 * x + 2] = static_cast<std::uint8_t>(x ^ y);   // red
+        }
+        std::fill(row + 3 * width, row + rowSize, 0xAB);
+    }
+}
+
+std::vector<std::uint8_t> Encode(const TBitmap& bitmap) {
+    std::vector<std::uint8_t> bytes;
+    bitmap.WriteBmp([&](const std::uint8_t* data, std::size_t size) { bytes.insert(bytes.end(), data, data + size); });
+    return bytes;
+}
+
+std::uint32_t ReadLE(const std::vector<std::uint8_t>& bytes, std::size_t at, int size) {
+    std::uint32_t value = 0;
+    for (int i = size - 1; i >= 0; --i) value = value << 8 | bytes[at + i];
+    return value;
+}
+
+std::vector<std::uint8_t> ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void ExpectError(const std::function<void()>& action, const std::string& message) {
+    try {
+        action();
+        ADD_FAILURE() << "no error, expected \"" << message << "\"";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), message);
+    }
+}
+
+TEST(Bitmap, NewBitmapIsEmpty) {
+    TBitmap bitmap;
+    EXPECT_EQ(bitmap.Width(), 0);
+    EXPECT_EQ(bitmap.Height(), 0);
+    EXPECT_EQ(bitmap.Handle(), nullptr);
+    EXPECT_EQ(bitmap.Canvas()->Pixels(0, 0), 0xFFFFFFFFu);
+    ExpectError([&] { bitmap.ScanLine(0); }, "Scan line index out of range");
+    bitmap.SetPixelFormat(pf24bit);  // no error, and still empty
+    EXPECT_EQ(bitmap.PixelFormat(), pf24bit);
+    EXPECT_EQ(bitmap.Width(), 0);
+    EXPECT_EQ(bitmap.Height(), 0);
+}
+
+TEST(Bitmap, RowsArePaddedTwentyFourBitWithTheTopRowFirst) {
+    TBitmap bitmap;
+    Paint(bitmap, 3, 2);
+    ASSERT_EQ(bitmap.Width(), 3);
+    ASSERT_EQ(bitmap.Height(), 2);
+    EXPECT_EQ(bitmap.ScanLine(1) - bitmap.ScanLine(0), 12);  // 9 bytes padded to 12
+    for (int y : {-1, 2, INT_MIN, INT_MAX}) {
+        SCOPED_TRACE(y);
+        ExpectError([&] { bitmap.ScanLine(y); }, "Scan line index out of range");
+    }
+    // COLORREF: red in the low byte; blue x, green y, red x ^ y as painted.
+    EXPECT_EQ(bitmap.Canvas()->Pixels(0, 0), 0x000000u);
+    EXPECT_EQ(bitmap.Canvas()->Pixels(2, 1), 0x020103u);
+    EXPECT_EQ(bitmap.Canvas()->Pixels(1, 1), 0x010100u);
+    for (auto [x, y] : {std::pair{-1, 0}, {3, 0}, {0, -1}, {0, 2}, {INT_MIN, INT_MAX}}) {
+        SCOPED_TRACE(std::to_string(x) + ", " + std::to_string(y));
+        EXPECT_EQ(bitmap.Canvas()->Pixels(x, y), 0xFFFFFFFFu);
+    }
+}
+
+TEST(Bitmap, SizesBelowZeroAreZeroAndAbsurdSizesFailCleanly) {
+    TBitmap bitmap;
+    bitmap.SetWidth(-5);
+    bitmap.SetHeight(-1);
+    EXPECT_EQ(bitmap.Width(), 0);
+    EXPECT_EQ(bitmap.Height(), 0);
+
+    bitmap.SetWidth(INT_MAX);  // no rows yet, so nothing to hold
+    ExpectError([&] { bitmap.SetHeight(INT_MAX); }, "Out of memory");
+    EXPECT_EQ(bitmap.Width(), INT_MAX);
+    EXPECT_EQ(bitmap.Height(), 0);  // the bitmap stays as it was
+}
+
+TEST(Bitmap, HandleIsTakenOverAndNullChangesNothing) {
+    TBitmap bitmap;
+    bitmap.SetHandle(nullptr);
+    EXPECT_EQ(bitmap.Width(), 0);
+
+    auto* image = new BitmapImage(2, 1);
+    std::uint8_t* row = image->pixels.get();
+    row[0] = 0x10, row[1] = 0x20, row[2] = 0x30, row[3] = 0x40, row[4] = 0x50, row[5] = 0x60;
+    bitmap.SetHandle(image);  // owned by the bitmap from here on
+    EXPECT_EQ(bitmap.Handle(), image);
+    EXPECT_EQ(bitmap.Width(), 2);
+    EXPECT_EQ(bitmap.Height(), 1);
+    EXPECT_EQ(bitmap.Canvas()->Pixels(1, 0), 0x405060u);
+
+    bitmap.SetHandle(nullptr);
+    EXPECT_EQ(bitmap.Handle(), image);
+    bitmap.SetPixelFormat(pf24bit);  // every colour kept
+    EXPECT_EQ(bitmap.Canvas()->Pixels(0, 0), 0x102030u);
+    EXPECT_EQ(bitmap.Canvas()->Pixels(1, 0), 0x405060u);
+}
+
+TEST(BmpWriter, OneByOneFileByteForByte) {
+    TBitmap bitmap;
+    Paint(bitmap, 1, 1);
+    bitmap.ScanLine(0)[0] = 0x11, bitmap.ScanLine(0)[1] = 0x22, bitmap.ScanLine(0)[2] = 0x33;
+    const std::vector<std::uint8_t> expected = {
+        'B', 'M', 58, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0,  // file header: size 58, pixels at 54
+        40, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0,             // info header 40 bytes, 1 × 1
+        1, 0, 24, 0, 0, 0, 0, 0, 4, 0, 0, 0,             // 1 plane, 24 bits, no compression, 4 bytes
+        0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,  // resolutions and colour counts
+        0x11, 0x22, 0x33, 0};                            // blue, green, red, one zero of padding
+    EXPECT_EQ(Encode(bitmap), expected);
+}
+
+struct Layout {
+    int width, height;
+    std::uint32_t rowSize, fileSize;
+};
+
+TEST(BmpWriter, LayoutIsBottomUpPaddedWithZeros) {
+    const Layout layouts[] = {
+        {600, 600, 1800, 1'080'054}, {601, 3, 1804, 54 + 1804 * 3}, {601, 1, 1804, 1858},
+        {2, 5, 8, 54 + 40},          {4, 2, 12, 78},                {0, 0, 0, 54},
+    };
+    for (const Layout& layout : layouts) {
+        SCOPED_TRACE(std::to_string(layout.width) + " x " + std::to_string(layout.height));
+        TBitmap bitmap;
+        Paint(bitmap, layout.width, layout.height);
+        const std::vector<std::uint8_t> file = Encode(bitmap);
+        ASSERT_EQ(file.size(), layout.fileSize);
+        EXPECT_EQ(file[0], 'B');
+        EXPECT_EQ(file[1], 'M');
+        const struct { std::size_t at; int size; std::uint32_t value; } fields[] = {
+            {2, 4, layout.fileSize}, {6, 4, 0}, {10, 4, 54}, {14, 4, 40},
+            {18, 4, static_cast<std::uint32_t>(layout.width)}, {22, 4, static_cast<std::uint32_t>(layout.height)},
+            {26, 2, 1}, {28, 2, 24}, {30, 4, 0}, {34, 4, layout.fileSize - 54},
+            {38, 4, 0}, {42, 4, 0}, {46, 4, 0}, {50, 4, 0}};
+        for (const auto& field : fields) EXPECT_EQ(ReadLE(file, field.at, field.size), field.value) << "at " << field.at;
+        // Stored row r is picture row H - 1 - r.
+        for (int r = 0; r < layout.height; ++r) {
+            const std::uint8_t* stored = file.data() + 54 + std::size_t{layout.rowSize} * r;
+            const std::uint8_t* row = bitmap.ScanLine(layout.height - 1 - r);
+            ASSERT_EQ(0, std::memcmp(stored, row, 3 * layout.width)) << "row " << r;
+            for (std::uint32_t i = 3 * layout.width; i < layout.rowSize; ++i) ASSERT_EQ(stored[i], 0) << "row " << r;
+        }
+    }
+}
+
+class BmpSave : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = std::filesystem::path(::testing::TempDir()) / ("bmp-save-" + std::to_string(getpid()));
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(folder_);
+    }
+    void TearDown() override {
+        std::filesystem::permissions(folder_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add);
+        std::filesystem::remove_all(folder_);
+    }
+    std::vector<std::string> Names() const {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder_)) names.push_back(entry.path().filename());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    std::filesystem::path folder_;
+};
+
+TEST_F(BmpSave, WritesTheEncodedBytesAndReplacesAnExistingFile) {
+    const std::filesystem::path path = folder_ / "result.bmp";
+    TBitmap first, second;
+    Paint(first, 5, 4);
+    Paint(second, 7, 3);
+    first.SaveToFile(path.string());
+    EXPECT_EQ(ReadFile(path), Encode(first));
+    second.SaveToFile(path.string());
+    EXPECT_EQ(ReadFile(path), Encode(second));
+    EXPECT_EQ(Names(), std::vector<std::string>{"result.bmp"});  // no temporary left
+}
+
+TEST_F(BmpSave, BackslashesSeparateFoldersAndAFileNameAloneIsInTheCurrentFolder) {
+    TBitmap bitmap;
+    Paint(bitmap, 2, 2);
+    std::filesystem::create_directory(folder_ / "sub");
+    bitmap.SaveToFile(folder_.string() + "\\sub\\a.bmp");
+    EXPECT_EQ(ReadFile(folder_ / "sub" / "a.bmp"), Encode(bitmap));
+
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(folder_);
+    bitmap.SaveToFile("b.bmp");
+    std::filesystem::current_path(before);
+    EXPECT_EQ(ReadFile(folder_ / "b.bmp"), Encode(bitmap));
+}
+
+TEST_F(BmpSave, NewFileTakesTheUmaskAndAReplacedFileKeepsItsMode) {
+    TBitmap bitmap;
+    Paint(bitmap, 2, 2);
+    const mode_t previous = umask(027);
+    bitmap.SaveToFile((folder_ / "new.bmp").string());
+    umask(previous);
+    struct stat info;
+    ASSERT_EQ(stat((folder_ / "new.bmp").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0640u);
+
+    chmod((folder_ / "new.bmp").c_str(), 0604);
+    bitmap.SaveToFile((folder_ / "new.bmp").string());
+    ASSERT_EQ(stat((folder_ / "new.bmp").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0604u);
+}
+
+TEST_F(BmpSave, FileThatCannotBeCreatedNamesThePathAsGiven) {
+    TBitmap bitmap;
+    Paint(bitmap, 2, 2);
+    std::filesystem::create_directory(folder_ / "taken.bmp");
+    std::vector<std::pair<const char*, std::string>> paths = {
+        {"missing folder", (folder_ / "missing" / "a.bmp").string()},
+        {"missing folder, backslashes", folder_.string() + "\\missing\\a.bmp"},
+        {"a folder of that name", (folder_ / "taken.bmp").string()},
+        {"a name ending in a separator", folder_.string() + "/"},
+        {"empty name", ""},
+    };
+    if (geteuid() != 0) {  // root writes into read-only folders
+        std::filesystem::create_directory(folder_ / "locked");
+        chmod((folder_ / "locked").c_str(), 0555);
+        paths.push_back({"read-only folder", (folder_ / "locked" / "a.bmp").string()});
+    }
+    for (const auto& [why, path] : paths) {
+        SCOPED_TRACE(why);
+        ExpectError([&] { bitmap.SaveToFile(path); }, "Cannot create file " + path);
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(folder_ / "taken.bmp"));
+    std::vector<std::string> expected = {"taken.bmp"};
+    if (geteuid() != 0) expected.insert(expected.begin(), "locked");
+    EXPECT_EQ(Names(), expected);  // no temporary left
+}
+
+// A write that fails part-way (here: the file size limit) raises "Stream
+// write error", leaves the existing file as it was and no temporary behind.
+TEST_F(BmpSave, FailedWriteKeepsTheExistingFile) {
+    const std::filesystem::path path = folder_ / "result.bmp";
+    TBitmap old;
+    Paint(old, 3, 3);
+    old.SaveToFile(path.string());
+    const std::vector<std::uint8_t> before = ReadFile(path);
+
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);  // a failing write instead of a signal
+        const rlimit limit = {4096, 4096};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        TBitmap large;
+        Paint(large, 100, 100);  // 30,054 bytes
+        try {
+            large.SaveToFile(path.string());
+        } catch (const Exception& e) {
+            _exit(e.Message() == "Stream write error" ? 0 : 2);
+        }
+        _exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: saved in spite of the limit, 2: another message";
+    EXPECT_EQ(ReadFile(path), before);
+    EXPECT_EQ(Names(), std::vector<std::string>{"result.bmp"});
+}
+
+}  // namespace
