@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "Bitmap.h"
+#include "CommandLine.h"
+#include "Random.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class CommandLineTest : public ::testing::Test {
+protected:
+    fs::path folder;
+    fs::path startFolder;
+    std::ostringstream out, err;
+
+    void SetUp() override {
+        RestartRandomSequenceForTesting();
+        startFolder = fs::current_path();
+        folder = fs::temp_directory_path() / ("cli_test_" + std::to_string(getpid()));
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        WritePicture("map.bmp", 100, 30);
+        WritePicture("tall.bmp", 140, 30);
+        WritePicture("short.bmp", 140, 20);
+        fs::current_path(folder);
+    }
+    void TearDown() override {
+        fs::current_path(startFolder);
+        fs::remove_all(folder);
+    }
+
+    void WritePicture(const char* name, int width, int height) {
+        TBitmap picture;
+        picture.SetWidth(width);
+        picture.SetHeight(height);
+        picture.SetPixelFormat(pf24bit);
+        for (int y = 0; y < height; ++y)
+            for (int i = 0; i < 3 * width; ++i) picture.ScanLine(y)[i] = static_cast<std::uint8_t>(i * 5 + y * 3);
+        picture.SaveToFile((folder / name).string());
+    }
+
+    int Run(std::vector<const char*> args) {
+        args.insert(args.begin(), "stereogram");
+        out.str("");
+        err.str("");
+        return RunCommandLine(static_cast<int>(args.size()), args.data(), out, err);
+    }
+};
+
+TEST_F(CommandLineTest, HelpSaysHowToCallIt) {
+    EXPECT_EQ(Run({"--help"}), 0);
+    EXPECT_NE(out.str().find("stereogram [--quality N] [--texture FILE] DEPTHMAP RESULT"), std::string::npos);
+}
+
+TEST_F(CommandLineTest, BadArgumentsAreRefused) {
+    const std::vector<std::vector<const char*>> cases = {
+        {"--quality", "abc", "map.bmp", "r.bmp"}, {"--quality", "9", "map.bmp", "r.bmp"},
+        {"--quality", "401", "map.bmp", "r.bmp"}, {"--quality", "25x", "map.bmp", "r.bmp"},
+        {"map.bmp", "r.bmp", "--quality"},        {"map.bmp"},
+        {"map.bmp", "r.bmp", "extra.bmp"},        {"--colour", "map.bmp", "r.bmp"},
+    };
+    for (const auto& args : cases) {
+        SCOPED_TRACE(::testing::PrintToString(args));
+        EXPECT_EQ(Run(args), 2);
+        EXPECT_FALSE(err.str().empty());
+        EXPECT_FALSE(fs::exists(folder / "r.bmp"));
+    }
+}
+
+TEST_F(CommandLineTest, FileChecksListEveryProblem) {
+    struct Case {
+        std::vector<const char*> args;
+        const char* errors;
+    } cases[] = {
+        {{"missing.bmp", ""},
+         "Обнаружены следующие ошибки:\n"
+         "-Указан неверный путь к файлу карты глубины или этот файл не является корректным 8 или 24 битным BMP "
+         "файлом\n"
+         "-Не указан или указан недопустимый путь к результирующему файлу\n"},
+        {{"--texture", "short.bmp", "map.bmp", "r.bmp"},
+         "Обнаружены следующие ошибки:\n-Высота текстуры(20) меньше высоты карты глубины(30)\n"},
+        {{"--texture", "nothing.bmp", "map.bmp", "r.bmp"},
+         "Обнаружены следующие ошибки:\n"
+         "-Указан неверный путь к файлу текстуры или этот файл не является корректным BMP файлом\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.errors);
+        EXPECT_EQ(Run(c.args), 2);
+        EXPECT_EQ(err.str(), c.errors);
+        EXPECT_FALSE(fs::exists(folder / "r.bmp"));
+    }
+}
+
+TEST_F(CommandLineTest, RelativeNamesAreTakenFromTheStartFolder) {
+    ASSERT_EQ(Run({"--quality", "100", "--texture", "tall.bmp", "map.bmp", "out/r.bmp"}), 0) << err.str();
+    EXPECT_EQ(fs::file_size(folder / "out" / "r.bmp"), 54u + 300u * 30u);
+    EXPECT_EQ(err.str(), "");
+    std::istringstream lines(out.str());
+    std::vector<std::string> printed;
+    for (std::string line; std::getline(lines, line);) printed.push_back(line);
+    ASSERT_EQ(printed.size(), 11u);
+    EXPECT_EQ(printed[0], "Загрузка карты глубины... В процессе");
+    EXPECT_EQ(printed[1], "Загрузка карты глубины... Ок");
+    EXPECT_EQ(printed[9], "Очищение ресурсов... Ок");
+    EXPECT_EQ(printed[10].rfind("Выполнено за: ", 0), 0u);
+}
+
+TEST_F(CommandLineTest, FailedRunExitsWithOne) {
+    EXPECT_EQ(Run({"map.bmp", "a/b/r.bmp"}), 1);
+    EXPECT_NE(err.str().find("Cannot create file"), std::string::npos) << err.str();
+    EXPECT_NE(out.str().find("Сохранение изображения... В процессе"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,49 @@
+#pragma once
+// A module set up as the run sets it up before its generation stage: the
+// viewing constants, a depth grid and an empty 24-bit result.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+#include "Data.h"
+#include "Random.h"
+
+class GenerationTest : public ::testing::Test {
+protected:
+    TModule module{nullptr};
+
+    void SetUp() override {
+        RestartRandomSequenceForTesting();
+        module.PixelsPerCm = 38.4f;
+        module.EyeSeparation = 8.0f;
+        module.ViewDistance = 20.0f;
+    }
+
+    // A depth grid of width × height from depth(x, y), and a result bitmap.
+    void Prepare(int width, int height, const std::function<int(int, int)>& depth) {
+        module.ImageWidth = width;
+        module.ImageHeight = height;
+        module.DepthGrid = std::make_unique<ColumnGrid>(width, height);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) module.DepthGrid->At(x, y) = static_cast<float>(depth(x, y));
+        module.Stereogram = std::make_unique<TBitmap>();
+        module.Stereogram->SetWidth(width);
+        module.Stereogram->SetHeight(height);
+        module.Stereogram->SetPixelFormat(pf24bit);
+    }
+
+    // The smallest depth whose separation is s.
+    int DepthGiving(int s) {
+        for (int z = 0; z < 100000; ++z)
+            if (module.Separation(z) == s) return z;
+        ADD_FAILURE() << "no depth gives separation " << s;
+        return 0;
+    }
+
+    // Pixel (x, y) of the result as a COLORREF.
+    COLORREF ResultAt(int x, int y) const {
+        const std::uint8_t* p = module.Stereogram->ScanLine(y) + 3 * x;
+        return static_cast<COLORREF>(p[2] | (p[1] << 8) | (p[0] << 16));
+    }
+};

@@ -1,0 +1,123 @@
+// Depth and separation arithmetic. The expected values follow the 80-bit
+// extended rules; the rows marked "double differs" come out otherwise when the
+// intermediate results are kept in double precision.
+#include <gtest/gtest.h>
+
+#include "Data.h"
+#include "Exception.h"
+
+namespace {
+
+struct Pixel {
+    int red, green, blue;
+};
+
+// A 1 × 1 depth map holding the pixel p.
+void GivePixel(TModule& module, Pixel p, int quality) {
+    module.Quality = quality;
+    module.DepthMap = std::make_unique<TBitmap>();
+    module.DepthMap->SetWidth(1);
+    module.DepthMap->SetHeight(1);
+    module.DepthMap->SetPixelFormat(pf24bit);
+    std::uint8_t* row = module.DepthMap->ScanLine(0);
+    row[0] = static_cast<std::uint8_t>(p.blue);
+    row[1] = static_cast<std::uint8_t>(p.green);
+    row[2] = static_cast<std::uint8_t>(p.red);
+}
+
+Pixel Grey(int g) { return {g, g, g}; }
+
+TEST(PixelDepth, FollowsExtendedArithmetic) {
+    struct Case {
+        const char* what;
+        Pixel pixel;
+        int quality;
+        int depth;
+    } cases[] = {
+        {"black", Grey(0), 10, 200},
+        {"black at 400", Grey(0), 400, 200},
+        {"white", Grey(255), 10, 210},
+        {"white at 400", Grey(255), 400, 600},
+        {"grey 51", Grey(51), 10, 202},
+        {"grey 128", Grey(128), 10, 205},
+        {"grey 153: whole product one less (double differs: 206)", Grey(153), 10, 205},
+        {"grey 204", Grey(204), 10, 208},
+        {"grey 17 at 15", Grey(17), 15, 200},
+        {"grey 153 at 15 (double differs: 209)", Grey(153), 15, 208},
+        {"grey 153 at 100 (double differs: 260)", Grey(153), 100, 259},
+        {"grey 128 at 400", Grey(128), 400, 400},
+        {"grey 153 at 400 (double differs: 440)", Grey(153), 400, 439},
+        {"pure blue", {0, 0, 255}, 10, 209},
+        {"pure blue at 400", {0, 0, 255}, 400, 598},
+        {"pure red", {255, 0, 0}, 10, 200},
+        {"pure red at 400", {255, 0, 0}, 400, 200},
+        {"pure green", {0, 255, 0}, 10, 200},
+        {"pure green at 400", {0, 255, 0}, 400, 201},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TModule module(nullptr);
+        GivePixel(module, c.pixel, c.quality);
+        EXPECT_EQ(module.PixelDepth(0, 0), c.depth);
+    }
+}
+
+TEST(PixelDepth, RowOutsideTheMapRaises) {
+    TModule module(nullptr);
+    GivePixel(module, Grey(0), 10);
+    EXPECT_THROW(module.PixelDepth(0, 1), Exception);
+}
+
+TEST(Separation, WithTheRunsViewingConstants) {
+    TModule module(nullptr);
+    module.PixelsPerCm = 38.4f;
+    module.EyeSeparation = 8.0f;
+    module.ViewDistance = 20.0f;
+    const std::pair<int, int> table[] = {{0, 0},     {100, 35},  {200, 63},  {201, 64},  {205, 65},
+                                         {209, 66},  {250, 75},  {300, 86},  {400, 105}, {500, 121},
+                                         {598, 134}, {599, 135}, {600, 135}, {768, 154}};
+    for (auto [z, s] : table) {
+        SCOPED_TRACE(z);
+        EXPECT_EQ(module.Separation(z), s);
+    }
+    // Every separation from 63 to 135 is met between 200 and 600, 63 only at 200.
+    int previous = module.Separation(200);
+    for (int z = 201; z <= 600; ++z) {
+        const int s = module.Separation(z);
+        EXPECT_TRUE(s == previous || s == previous + 1) << z;
+        EXPECT_GT(s, 63) << z;
+        previous = s;
+    }
+}
+
+TEST(ProcessDepthMap, FillsTheGridFromEveryPixel) {
+    TModule module(nullptr);
+    module.Quality = 400;
+    module.ImageWidth = 3;
+    module.ImageHeight = 2;
+    module.DepthMap = std::make_unique<TBitmap>();
+    module.DepthMap->SetWidth(3);
+    module.DepthMap->SetHeight(2);
+    module.DepthMap->SetPixelFormat(pf24bit);
+    const int greys[2][3] = {{0, 128, 255}, {153, 153, 0}};
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x)
+            for (int b = 0; b < 3; ++b) module.DepthMap->ScanLine(y)[3 * x + b] = static_cast<std::uint8_t>(greys[y][x]);
+    module.ProcessDepthMap();
+    const float expected[2][3] = {{200, 400, 600}, {439, 439, 200}};
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x) EXPECT_EQ(module.DepthGrid->At(x, y), expected[y][x]) << x << "," << y;
+}
+
+TEST(ProcessDepthMap, RefusesAMapNarrowerOrShorterThanThePicture) {
+    TModule module(nullptr);
+    GivePixel(module, Grey(0), 10);
+    module.ImageWidth = 2;
+    module.ImageHeight = 1;
+    EXPECT_THROW(module.ProcessDepthMap(), Exception);
+    module.ImageWidth = 1;
+    module.ImageHeight = 2;
+    EXPECT_THROW(module.ProcessDepthMap(), Exception);
+}
+
+}  // namespace
