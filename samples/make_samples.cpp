@@ -56,7 +56,7 @@ void CheckReferenceStrips(const GreyPicture& picture, const std::string& name) {
 // The cup: a mug with a handle standing on a saucer, seen from slightly above
 // by a camera without perspective, in front of a backdrop that faces the
 // camera. World axes: X right, Y up, Z towards the viewer; the mug's axis is
-// the Y axis, the saucer's well lies at Y = 0.
+// the Y axis, the saucer stands on Y = 0.
 namespace cup {
 
 constexpr double kTilt = 20.0 * std::numbers::pi / 180.0;  // camera looks down by this
@@ -303,13 +303,13 @@ Rgb Sample(int px, int py) {
         }
     }
     Rgb c = LeafColour(bestX, bestY);
-    const double edge = SmoothStep(0.0, 0.22, second - best);          // 0 on the edge
+    const double edge = SmoothStep(0.0, 0.15, second - best);          // 0 on the edge
     const double dome = 1.0 - 0.35 * std::min(1.0, best / 0.8);        // lighter towards the middle
     const double angle = std::numbers::pi * Unit(bestX, bestY, 5);
     const double acrossVein = std::abs(bestDx * std::sin(angle) - bestDy * std::cos(angle)) * kCell;
     const double vein = 1.0 - 0.35 * (1.0 - SmoothStep(0.3, 1.1, acrossVein));
     const double grain = 0.88 + 0.24 * Unit(px, py, 6);
-    const double shade = (0.25 + 0.75 * edge) * dome * vein * grain;
+    const double shade = (0.5 + 0.5 * edge) * dome * vein * grain;
     return {c.r * shade, c.g * shade, c.b * shade};
 }
 
