@@ -1,0 +1,100 @@
+// Paths and folders: both separators, the folder part of a path, the
+// current folder and the program's own path.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "Files.h"
+
+namespace {
+
+TEST(ExtractFileDir, FolderPartOfAPath) {
+    const struct { const char* path; const char* folder; } cases[] = {
+        {"", ""},
+        {"cup.bmp", ""},                         // a bare name has no folder part
+        {"rendered\\cup.bmp", "rendered"},
+        {"rendered/cup.bmp", "rendered"},
+        {"a/b\\c.bmp", "a/b"},                    // the last separator of either kind
+        {"/usr/lib/x", "/usr/lib"},
+        {"dir\\", "dir"},                         // a final separator is dropped...
+        {"\\cup.bmp", "\\"},                      // ...unless it is the first character,
+        {"/cup.bmp", "/"},
+        {"C:\\cup.bmp", "C:\\"},                  // follows a colon,
+        {"a\\\\cup.bmp", "a\\\\"},                // or follows another separator
+        {"a//cup.bmp", "a//"},
+        {"\\\\server\\share\\cup.bmp", "\\\\server\\share"},
+        {"C:cup.bmp", "C:"},                      // a colon ends the folder part too
+        {"C:", "C:"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(ExtractFileDir(c.path), c.folder);
+    }
+}
+
+class FilesInFolder : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = std::filesystem::path(::testing::TempDir()) / ("files-" + std::to_string(getpid()));
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(folder_);
+        std::ofstream(folder_ / "file.txt") << "x";
+    }
+    void TearDown() override { std::filesystem::remove_all(folder_); }
+    std::string Native(const std::string& name) const { return (folder_ / name).string(); }
+    std::string Backslashed(const std::string& name) const { return folder_.string() + "\\" + name; }
+    std::filesystem::path folder_;
+};
+
+TEST_F(FilesInFolder, FileExistsOnlyForFiles) {
+    EXPECT_TRUE(FileExists(Native("file.txt")));
+    EXPECT_TRUE(FileExists(Backslashed("file.txt")));
+    EXPECT_FALSE(FileExists(Native("missing.txt")));
+    EXPECT_FALSE(FileExists(folder_.string()));  // a folder is no file
+    EXPECT_FALSE(FileExists(""));
+}
+
+TEST_F(FilesInFolder, CreateDirMakesOneFolder) {
+    EXPECT_TRUE(CreateDir(Backslashed("made")));
+    EXPECT_TRUE(std::filesystem::is_directory(folder_ / "made"));
+    EXPECT_FALSE(CreateDir(Native("made")));              // exists already
+    EXPECT_FALSE(CreateDir(Native("missing/below")));     // nothing above it is made
+    EXPECT_FALSE(std::filesystem::exists(folder_ / "missing"));
+    EXPECT_FALSE(CreateDir(""));
+}
+
+TEST_F(FilesInFolder, CurrentDirFollowsSetCurrentDirEvenWhenLong) {
+    const std::filesystem::path before = std::filesystem::current_path();
+    // Deeper than the first buffer that GetCurrentDir tries.
+    std::filesystem::path deep = folder_;
+    for (int i = 0; i < 6; ++i) deep /= std::string(60, static_cast<char>('a' + i));
+    std::filesystem::create_directories(deep);
+
+    EXPECT_TRUE(SetCurrentDir(deep.string()));
+    const AnsiString current = GetCurrentDir();
+    std::filesystem::current_path(before);
+    EXPECT_EQ(current, std::filesystem::canonical(deep).string());
+
+    EXPECT_TRUE(SetCurrentDir(Backslashed("")));
+    EXPECT_EQ(GetCurrentDir(), std::filesystem::canonical(folder_).string());
+    std::filesystem::current_path(before);
+    EXPECT_FALSE(SetCurrentDir(Native("missing")));
+    EXPECT_EQ(std::filesystem::current_path(), before);
+}
+
+TEST(Files, ExecutablePathIsThisTestProgram) {
+    const std::filesystem::path path(ExecutablePath());
+    EXPECT_TRUE(path.is_absolute());
+    EXPECT_EQ(path.filename(), "platform_tests");
+    EXPECT_TRUE(std::filesystem::is_regular_file(path));
+}
+
+TEST(Files, NativePathTurnsBackslashesIntoSlashes) {
+    EXPECT_EQ(NativePath("deepmaps\\cup.bmp"), "deepmaps/cup.bmp");
+    EXPECT_EQ(NativePath("a/b\\\\c"), "a/b//c");
+}
+
+}  // namespace
