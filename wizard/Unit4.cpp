@@ -46,16 +46,12 @@ void TWizardStep3Form::PreviousButtonClick(TObject*) {
     Hide();
 }
 
+// A failed run ends with the buttons enabled again (the run does that), so the
+// user can go back and correct the names; its error goes on to the
+// application's error box.
 void TWizardStep3Form::StartButtonClick(TObject*) {
     PageProgress progress(*this);
-    try {
-        Module->RunGeneration(progress);
-    } catch (...) {
-        // A failed run keeps its lines, but the user can go back and correct
-        // the names; the error itself goes on to the application's error box.
-        progress.SetButtonsEnabled(true);
-        throw;
-    }
+    Module->RunGeneration(progress);
 }
 
 void TWizardStep3Form::FormShow(TObject*) {

@@ -1,0 +1,62 @@
+#include "WizardFixture.h"
+
+#include <cstdlib>
+
+TemporaryFolder::TemporaryFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "wizard-test-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a temporary folder");
+    root_ = pattern;
+}
+
+TemporaryFolder::~TemporaryFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(root_, ignored);
+}
+
+AnsiString TemporaryFolder::Path(const AnsiString& name) const { return (root_ / name).string(); }
+
+void WriteBitmap(const AnsiString& path, int width, int height) {
+    TBitmap bitmap;
+    bitmap.SetWidth(width);
+    bitmap.SetHeight(height);
+    bitmap.SetPixelFormat(pf24bit);
+    for (int y = 0; y < height; ++y) {
+        std::uint8_t* row = bitmap.ScanLine(y);
+        for (int x = 0; x < width; ++x) {
+            const auto grey = static_cast<std::uint8_t>(x * 255 / width);
+            row[3 * x] = row[3 * x + 1] = row[3 * x + 2] = grey;
+        }
+    }
+    bitmap.SaveToFile(path);
+}
+
+WizardTest::WizardTest() {
+    WriteBitmap(depthMap, MapWidth, MapHeight);
+    Application->Initialize();
+    Application->CreateForm(WizardStep1Form);
+    Application->CreateForm(Module);
+    Application->CreateForm(WizardStep2Form);
+    Application->CreateForm(WizardStep3Form);
+}
+
+// The application destroys the pages and Module with itself; the globals must
+// not outlive them into the next test.
+WizardTest::~WizardTest() {
+    WizardStep1Form = nullptr;
+    Module = nullptr;
+    WizardStep2Form = nullptr;
+    WizardStep3Form = nullptr;
+}
+
+void WizardTest::CheckFiles(const AnsiString& depthMapName, const AnsiString& result) {
+    WizardStep1Form->DMFileName->SetText(depthMapName);
+    WizardStep1Form->ResultFileName->SetText(result);
+    WizardStep1Form->NextButton->Click();
+}
+
+void WizardTest::GoToPage3(const AnsiString& result) {
+    CheckFiles(depthMap, result);
+    ASSERT_TRUE(WizardStep2Form->Visible()) << "page 1 did not accept the depth map";
+    WizardStep2Form->NextButton->Click();
+    ASSERT_TRUE(WizardStep3Form->Visible());
+}
