@@ -3,26 +3,14 @@
 namespace {
 
 constexpr std::uint64_t kStart = 22695478;  // the seed 1 advanced once by 22695477·x + 1 mod 2^32
-constexpr std::uint64_t kMultiplier = 0x0000015A00004E35;
-constexpr std::uint64_t kIncrement = 1;
 
-std::uint64_t state = kStart;
+RandomSequence programRandom(kStart);
 
 }  // namespace
 
-int RandomNext() {
-    state = state * kMultiplier + kIncrement;
-    return static_cast<int>((state >> 32) & 0x7FFFFFFF);
-}
-
-int RandomBelow(int n) {
-    if (n == 0) return 0;
-    return RandomNext() % n;
-}
-
-void RandomSkip(std::uint64_t count) {
+void RandomSequence::Skip(std::uint64_t count) {
     // Composes the affine step x -> a·x + c with itself by squaring:
-    // after the loop, state = A·state + C with A = a^count.
+    // afterwards the state is totalA·state + totalC with totalA = a^count.
     std::uint64_t a = kMultiplier, c = kIncrement;
     std::uint64_t totalA = 1, totalC = 0;
     while (count != 0) {
@@ -34,7 +22,9 @@ void RandomSkip(std::uint64_t count) {
         a *= a;
         count >>= 1;
     }
-    state = state * totalA + totalC;
+    state_ = state_ * totalA + totalC;
 }
 
-void RestartRandomSequenceForTesting() { state = kStart; }
+RandomSequence& ProgramRandom() { return programRandom; }
+
+void RestartRandomSequenceForTesting() { programRandom = RandomSequence(kStart); }

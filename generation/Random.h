@@ -4,12 +4,30 @@
 // every generation continues where the previous one left it.
 #include <cstdint>
 
-// The next value, 0 … 2147483647.
-int RandomNext();
-// 0 when n is 0 (the state stays); otherwise RandomNext() mod n.
-int RandomBelow(int n);
-// Advances the state by count steps at once, as count calls of RandomNext would.
-void RandomSkip(std::uint64_t count);
+class RandomSequence {
+public:
+    explicit RandomSequence(std::uint64_t state) : state_(state) {}
+    // The next value, 0 … 2147483647.
+    int Next() {
+        state_ = state_ * kMultiplier + kIncrement;
+        return static_cast<int>((state_ >> 32) & 0x7FFFFFFF);
+    }
+    // 0 when n is 0 (the state stays); otherwise Next() mod n.
+    int Below(int n) { return n == 0 ? 0 : Next() % n; }
+    // Advances the state by count steps at once, as count calls of Next would.
+    void Skip(std::uint64_t count);
 
-// Tests only: puts the sequence back to its start state.
+private:
+    static constexpr std::uint64_t kMultiplier = 0x0000015A00004E35;
+    static constexpr std::uint64_t kIncrement = 1;
+    std::uint64_t state_;
+};
+
+// The program's one sequence.
+RandomSequence& ProgramRandom();
+
+inline int RandomNext() { return ProgramRandom().Next(); }
+inline int RandomBelow(int n) { return ProgramRandom().Below(n); }
+
+// Tests only: puts the program's sequence back to its start state.
 void RestartRandomSequenceForTesting();

@@ -3,21 +3,30 @@
 #include <vector>
 
 #include "Data.h"
+#include "ParallelBands.h"
 #include "Random.h"
 #include "RowLinking.h"
 
 void TModule::GenerateRandomDot() {
     const int width = ImageWidth, height = ImageHeight;
-    SeparationTable separation(*this);
-    std::vector<int> same(width), separations(width);
-    std::vector<COLORREF> drawn(width), colors(width);
-    for (int y = 0; y < height; ++y) {
-        // Every column draws its colour before any linking, root or not.
-        for (int x = 0; x < width; ++x) drawn[x] = static_cast<COLORREF>(RandomBelow(65025) + 100);
-        const float* depths = DepthGrid->Row(y);
-        for (int x = 0; x < width; ++x) separations[x] = separation(depths[x]);
-        LinkRow(separations.data(), width, same.data());
-        for (int x = width - 1; x >= 0; --x) colors[x] = same[x] == x ? drawn[x] : colors[same[x]];
-        WriteRow(colors.data(), width, Stereogram->ScanLine(y));
-    }
+    const SeparationTable separation(*this);
+    // Rows depend on each other only through the sequence: row y takes draws
+    // y·W + 1 … (y + 1)·W, so each band starts from the state skipped ahead.
+    const RandomSequence start = ProgramRandom();
+    ForEachBand(height, RowsPerBand(width), [&](int begin, int end) {
+        RandomSequence random = start;
+        random.Skip(static_cast<std::uint64_t>(begin) * width);
+        std::vector<int> same(width), separations(width);
+        std::vector<COLORREF> drawn(width), colors(width);
+        for (int y = begin; y < end; ++y) {
+            // Every column draws its colour before any linking, root or not.
+            for (int x = 0; x < width; ++x) drawn[x] = static_cast<COLORREF>(random.Below(65025) + 100);
+            const float* depths = DepthGrid->Row(y);
+            for (int x = 0; x < width; ++x) separations[x] = separation(depths[x]);
+            LinkRow(separations.data(), width, same.data());
+            for (int x = width - 1; x >= 0; --x) colors[x] = same[x] == x ? drawn[x] : colors[same[x]];
+            WriteRow(colors.data(), width, Stereogram->ScanLine(y));
+        }
+    });
+    ProgramRandom().Skip(static_cast<std::uint64_t>(width) * height);
 }

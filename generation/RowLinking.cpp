@@ -1,15 +1,19 @@
 #include "RowLinking.h"
 
+#include <algorithm>
+
 #include "Data.h"
 
-int SeparationTable::operator()(float depth) {
-    const int z = static_cast<int>(depth);
-    if (z < 0 || z > 65535) return module_.Separation(z);
-    if (static_cast<std::size_t>(z) >= known_.size()) known_.resize(z + 1, -1);
-    int& s = known_[z];
-    if (s < 0) s = module_.Separation(z);
-    return s;
+SeparationTable::SeparationTable(TModule& module) : module_(module), separations_(kTabulated) {
+    for (int z = 0; z < kTabulated; ++z) separations_[z] = module.Separation(z);
 }
+
+int SeparationTable::operator()(float depth) const {
+    const int z = static_cast<int>(depth);
+    return z >= 0 && z < kTabulated ? separations_[z] : module_.Separation(z);
+}
+
+int RowsPerBand(int width) { return std::max(1, (1 << 16) / std::max(1, width)); }
 
 void LinkRow(const int* separations, int width, int* same) {
     for (int x = 0; x < width; ++x) same[x] = x;

@@ -8,15 +8,17 @@
 
 class TModule;
 
-// The separation of every whole depth, computed once per depth and call.
+// The separation of every whole depth, worked out once per call for the
+// depths a run meets; safe to read from several threads.
 class SeparationTable {
 public:
-    explicit SeparationTable(TModule& module) : module_(module) {}
-    int operator()(float depth);
+    explicit SeparationTable(TModule& module);
+    int operator()(float depth) const;
 
 private:
+    static constexpr int kTabulated = 1024;  // depths 0 … 1023
     TModule& module_;
-    std::vector<int> known_;  // indexed by depth; -1 until computed
+    std::vector<int> separations_;
 };
 
 // Links the pixels of one row of `width` columns. On return same[x] = x marks
@@ -27,3 +29,7 @@ void LinkRow(const int* separations, int width, int* same);
 
 // Stores `width` COLORREFs as blue, green, red bytes at the start of row.
 void WriteRow(const COLORREF* colors, int width, std::uint8_t* row);
+
+// Rows per band when a picture `width` wide is generated on several cores:
+// enough work per band to be worth a thread.
+int RowsPerBand(int width);

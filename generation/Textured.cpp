@@ -1,39 +1,82 @@
 // Textured stereogram: the roots of the chains sample the texture, which
 // repeats with the largest separation met so far in the call as its period.
+#include <algorithm>
 #include <vector>
 
 #include "Data.h"
+#include "ParallelBands.h"
 #include "Random.h"
 #include "RowLinking.h"
 
+namespace {
+
+constexpr int kNoLink = -9;  // no x + 1 equals it
+
+// The texture's pixel as a COLORREF; 0xFFFFFFFF outside the texture.
+COLORREF Sample(const TBitmap& texture, int x, int y) {
+    if (x < 0 || x >= texture.Width() || y < 0 || y >= texture.Height()) return 0xFFFFFFFF;
+    const std::uint8_t* p = texture.ScanLine(y) + 3 * x;
+    return static_cast<COLORREF>(p[2] | (p[1] << 8) | (p[0] << 16));
+}
+
+}  // namespace
+
 void TModule::GenerateTextured() {
     const int width = ImageWidth, height = ImageHeight;
-    SeparationTable separation(*this);
-    std::vector<int> same(width), separations(width);
-    std::vector<COLORREF> colors(width);
-    const TCanvas& texture = *Texture->Canvas();
-    int period = -10000000;          // below any separation
-    int lastLinkedColumn = -9;       // no x + 1 equals it; kept from row to row
-    for (int y = 0; y < height; ++y) {
-        // The texture needs no random colours, but every row draws as many as
-        // a random-dot row, so that the sequence goes on alike.
-        RandomSkip(static_cast<std::uint64_t>(width));
+    const SeparationTable separation(*this);
+    const TBitmap& texture = *Texture;
+    auto linkRow = [&](int y, std::vector<int>& separations, std::vector<int>& same) {
         const float* depths = DepthGrid->Row(y);
-        for (int x = 0; x < width; ++x) {
-            separations[x] = separation(depths[x]);
-            if (separations[x] > period) period = separations[x];
-        }
+        for (int x = 0; x < width; ++x) separations[x] = separation(depths[x]);
         LinkRow(separations.data(), width, same.data());
-        for (int x = width - 1; x >= 0; --x) {
-            if (same[x] != x) {
-                colors[x] = colors[same[x]];
-                lastLinkedColumn = x;
-            } else if (x + 1 == lastLinkedColumn) {
-                colors[x] = colors[x + 1];
-            } else {
-                colors[x] = texture.Pixels(x % period, y);
-            }
+    };
+
+    // A row depends on the rows above it through two values only: the period,
+    // the largest separation of all rows so far, and the last linked column,
+    // the leftmost linked column of the latest row that had a link. Both follow
+    // from each row's linking alone, so a first pass finds them for every row.
+    std::vector<int> rowLargest(height), rowLeftmostLink(height);
+    ForEachBand(height, RowsPerBand(width), [&](int begin, int end) {
+        std::vector<int> same(width), separations(width);
+        for (int y = begin; y < end; ++y) {
+            linkRow(y, separations, same);
+            rowLargest[y] = width > 0 ? *std::max_element(separations.begin(), separations.end()) : 0;
+            rowLeftmostLink[y] = kNoLink;
+            for (int x = 0; x < width; ++x)
+                if (same[x] != x) {
+                    rowLeftmostLink[y] = x;
+                    break;
+                }
         }
-        WriteRow(colors.data(), width, Stereogram->ScanLine(y));
+    });
+    std::vector<int> period(height), lastLinkedAtStart(height);
+    int largest = -10000000, lastLinked = kNoLink;
+    for (int y = 0; y < height; ++y) {
+        if (width > 0) largest = std::max(largest, rowLargest[y]);
+        period[y] = largest;
+        lastLinkedAtStart[y] = lastLinked;
+        if (rowLeftmostLink[y] != kNoLink) lastLinked = rowLeftmostLink[y];
     }
+
+    ForEachBand(height, RowsPerBand(width), [&](int begin, int end) {
+        std::vector<int> same(width), separations(width);
+        std::vector<COLORREF> colors(width);
+        for (int y = begin; y < end; ++y) {
+            linkRow(y, separations, same);
+            int lastLinkedColumn = lastLinkedAtStart[y];
+            for (int x = width - 1; x >= 0; --x) {
+                if (same[x] != x) {
+                    colors[x] = colors[same[x]];
+                    lastLinkedColumn = x;
+                } else if (x + 1 == lastLinkedColumn) {
+                    colors[x] = colors[x + 1];
+                } else {
+                    colors[x] = Sample(texture, x % period[y], y);
+                }
+            }
+            WriteRow(colors.data(), width, Stereogram->ScanLine(y));
+        }
+    });
+    // No colours are drawn, but the sequence advances as for a random-dot picture.
+    ProgramRandom().Skip(static_cast<std::uint64_t>(width) * height);
 }

@@ -193,6 +193,8 @@ TEST_P(AgainstReference, BothGeneratorsGiveTheSameBytes) {
 
 INSTANTIATE_TEST_SUITE_P(Sizes, AgainstReference,
                          ::testing::Values(std::pair{1, 1}, std::pair{63, 5}, std::pair{64, 5}, std::pair{136, 7},
-                                           std::pair{301, 40}, std::pair{640, 48}));
+                                           std::pair{301, 40}, std::pair{640, 48},
+                                           // tall enough to be split into bands on several cores
+                                           std::pair{200, 1500}, std::pair{700, 400}));
 
 }  // namespace

@@ -32,7 +32,7 @@ TEST_F(RandomSequence, SkippingEqualsDrawing) {
         for (std::uint64_t i = 0; i < count; ++i) RandomNext();
         const int drawn = RandomNext();
         RestartRandomSequenceForTesting();
-        RandomSkip(count);
+        ProgramRandom().Skip(count);
         EXPECT_EQ(RandomNext(), drawn);
     }
 }
