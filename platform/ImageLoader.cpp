@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <optional>
@@ -224,7 +225,9 @@ struct StbFree {
 
 // Reads a regular file whole; empty when it cannot.
 std::vector<std::uint8_t> ReadRegularFile(const AnsiString& path) {
-    const int fd = open(NativePath(path).c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so that a named pipe cannot hold the open; reads of a
+    // regular file are not affected.
+    const int fd = open(NativePath(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return {};
     std::vector<std::uint8_t> bytes;
     struct stat info;

@@ -377,12 +377,15 @@ TEST_F(BmpFileLoad, ReadsAFileNamedWithEitherSeparator) {
 
 TEST_F(BmpFileLoad, GivesNoImageForWhatIsNoReadableBmpFile) {
     const std::string text = "not a picture\n";
+    const std::string pipe = (folder_ / "pipe.bmp").string();
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
     const std::vector<std::pair<const char*, std::string>> names = {
         {"empty name", ""},
         {"missing file", (folder_ / "missing.bmp").string()},
         {"a folder", folder_.string()},
         {"text named .bmp", Write("text.bmp", std::vector<std::uint8_t>(text.begin(), text.end()))},
         {"empty file", Write("empty.bmp", {})},
+        {"a named pipe, which must not block the open", pipe},
     };
     for (const auto& [why, name] : names) {
         SCOPED_TRACE(why);
