@@ -2,8 +2,8 @@
 // The generation state that every page shares, and the operations that turn a
 // depth map into a saved stereogram. One instance, Module, lives as long as the
 // program; the pages write what the user chose into it and read it back.
+#include <cstddef>
 #include <memory>
-#include <vector>
 
 #include "AnsiString.h"
 #include "Bitmap.h"
@@ -15,16 +15,18 @@
 // generators read it.
 class ColumnGrid {
 public:
+    // The values start undefined: ProcessDepthMap writes every one, on as
+    // many cores as it uses, which also spreads the cost of the fresh pages.
     ColumnGrid(int width, int height)
-        : width_(width), values_(static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {}
+        : width_(width), values_(new float[static_cast<std::size_t>(width) * static_cast<std::size_t>(height)]) {}
     float& At(int x, int y) { return Row(y)[x]; }
     float At(int x, int y) const { return Row(y)[x]; }
-    float* Row(int y) { return values_.data() + static_cast<std::size_t>(y) * width_; }
-    const float* Row(int y) const { return values_.data() + static_cast<std::size_t>(y) * width_; }
+    float* Row(int y) { return values_.get() + static_cast<std::size_t>(y) * width_; }
+    const float* Row(int y) const { return values_.get() + static_cast<std::size_t>(y) * width_; }
 
 private:
     int width_;
-    std::vector<float> values_;
+    std::unique_ptr<float[]> values_;
 };
 
 class TDataModule : public TComponent {

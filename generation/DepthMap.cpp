@@ -7,6 +7,8 @@
 
 #include "Data.h"
 #include "Exception.h"
+#include "ParallelBands.h"
+#include "RowLinking.h"
 
 static_assert(std::numeric_limits<long double>::digits == 64,
               "depth arithmetic needs the 80-bit extended format");
@@ -46,18 +48,20 @@ void TModule::ProcessDepthMap() {
     if (DepthMap == nullptr || DepthMap->Width() < width)
         throw Exception("The depth map is narrower than the picture");
     DepthGrid = std::make_unique<ColumnGrid>(width, height);
-    for (int y = 0; y < height; ++y) {
-        const std::uint8_t* row = DepthMap->ScanLine(y);
-        float* depths = DepthGrid->Row(y);
-        // Neighbouring pixels mostly share a colour: keep the last depth.
-        int lastColor = -1, lastDepth = 0;
-        for (int x = 0; x < width; ++x) {
-            const int v = ColorAt(row, x);
-            if (v != lastColor) {
-                lastColor = v;
-                lastDepth = DepthOfColor(v, Quality);
+    ForEachBand(height, RowsPerBand(width), [&](int begin, int end) {
+        for (int y = begin; y < end; ++y) {
+            const std::uint8_t* row = DepthMap->ScanLine(y);
+            float* depths = DepthGrid->Row(y);
+            // Neighbouring pixels mostly share a colour: keep the last depth.
+            int lastColor = -1, lastDepth = 0;
+            for (int x = 0; x < width; ++x) {
+                const int v = ColorAt(row, x);
+                if (v != lastColor) {
+                    lastColor = v;
+                    lastDepth = DepthOfColor(v, Quality);
+                }
+                depths[x] = static_cast<float>(lastDepth);
             }
-            depths[x] = static_cast<float>(lastDepth);
         }
-    }
+    });
 }
