@@ -29,11 +29,6 @@ private:
     std::unique_ptr<float[]> values_;
 };
 
-class TDataModule : public TComponent {
-public:
-    using TComponent::TComponent;
-};
-
 class TModule : public TDataModule {
 public:
     explicit TModule(TComponent* Owner);

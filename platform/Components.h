@@ -258,6 +258,12 @@ private:
     TStrings items_;
 };
 
+// A container of non-visual state that lives as long as its owner.
+class TDataModule : public TComponent {
+public:
+    using TComponent::TComponent;
+};
+
 class TForm : public TWinControl {
 public:
     // Hidden until shown. A form that TApplication::CreateForm is building is
