@@ -14,7 +14,6 @@ build: deps
 	@cmake --build $(BUILD) -j $(JOBS)
 
 run: build
-	@mkdir -p $(BUILD)/bin/rendered
 	@cd $(BUILD)/bin && ./stereogram deepmaps/cup.bmp rendered/cup.bmp
 	@echo "The stereogram is in $(BUILD)/bin/rendered/cup.bmp"
 	@if [ -n "$$DISPLAY" ]; then $(BUILD)/bin/stereogram-wizard; fi
