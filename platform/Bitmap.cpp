@@ -38,7 +38,7 @@ private:
 
 mode_t ModeForNewFile(const AnsiString& target) {
     struct stat existing;
-    if (stat(target.c_str(), &existing) == 0) return existing.st_mode & 07777;
+    if (stat(target.c_str(), &existing) == 0) return existing.st_mode & 0777;
     // umask can only be read by setting it; the program has one thread.
     mode_t mask = umask(0);
     umask(mask);
@@ -50,7 +50,7 @@ PendingFile::PendingFile(const AnsiString& target, const AnsiString& shownPath) 
     struct stat existing;
     if (stat(target.c_str(), &existing) == 0 && S_ISDIR(existing.st_mode)) throw cannotCreate;
     const std::size_t slash = target.rfind('/');
-    const AnsiString folder = slash == AnsiString::npos ? AnsiString(".") : target.substr(0, slash + 1);
+    const AnsiString folder = slash == AnsiString::npos ? AnsiString() : target.substr(0, slash + 1);
     const AnsiString name = slash == AnsiString::npos ? target : target.substr(slash + 1);
     if (name.empty()) throw cannotCreate;
     temporary_ = folder + "." + name + ".XXXXXX";
