@@ -257,9 +257,9 @@ TEST_F(BmpSave, FileThatCannotBeCreatedNamesThePathAsGiven) {
         chmod((folder_ / "locked").c_str(), 0555);
         paths.push_back({"read-only folder", (folder_ / "locked" / "a.bmp").string()});
     }
-    for (const auto& [why, path] : paths) {
-        SCOPED_TRACE(why);
-        ExpectError([&] { bitmap.SaveToFile(path); }, "Cannot create file " + path);
+    for (const auto& row : paths) {
+        SCOPED_TRACE(row.first);
+        ExpectError([&] { bitmap.SaveToFile(row.second); }, "Cannot create file " + row.second);
     }
     EXPECT_TRUE(std::filesystem::is_directory(folder_ / "taken.bmp"));
     std::vector<std::string> expected = {"taken.bmp"};

@@ -30,7 +30,7 @@ TEST_P(ClockInZone, NowIsLocalDaysSince1899) {
     else unsetenv("TZ");
     tzset();
 
-    const auto day = [&](std::time_t t) { return kUnixEpochDay + static_cast<double>(t + eastSeconds) / 86400; };
+    const auto day = [east = eastSeconds](std::time_t t) { return kUnixEpochDay + static_cast<double>(t + east) / 86400; };
     EXPECT_GE(now, day(before));
     EXPECT_LT(now, day(after + 1));
     // Whole milliseconds, nothing finer.

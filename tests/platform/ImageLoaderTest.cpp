@@ -242,7 +242,8 @@ BmpSpec Colour24() {
 // Every cut of a valid file is refused; with trailing bytes after the pixels,
 // the cuts that keep every pixel still read the whole picture.
 TEST(BmpReader, RefusesAFileCutAtAnyLength) {
-    for (const auto& [name, spec] : {std::pair{"8-bit", Grey8()}, std::pair{"24-bit", Colour24()}}) {
+    for (const auto& [name, form] : {std::pair{"8-bit", Grey8()}, std::pair{"24-bit", Colour24()}}) {
+        const BmpSpec& spec = form;
         std::vector<std::uint8_t> file = BuildBmp(spec);
         const std::size_t complete = file.size();
         file.insert(file.end(), 9, 0x5A);
