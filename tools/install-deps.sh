@@ -4,7 +4,7 @@
 set -euo pipefail
 packages=(
   g++ clang cmake ninja-build make pkg-config
-  libstb-dev libfltk1.3-dev fonts-dejavu-core
+  libstb-dev libfltk1.3-dev fonts-liberation2
   libgtest-dev libgmock-dev libbenchmark-dev libclang-rt-14-dev
   xvfb xauth xdotool x11-apps imagemagick netpbm time
 )

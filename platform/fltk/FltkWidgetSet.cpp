@@ -1,0 +1,80 @@
+#include "FltkWidgetSet.h"
+
+#include <cstdlib>
+
+#include <FL/Fl.H>
+#include <FL/Fl_Window.H>
+#include <FL/fl_draw.H>
+#include <FL/x.H>
+
+#include "ClassicLook.h"
+#include "Components.h"
+#include "FileDialog.h"
+#include "FormPeer.h"
+#include "MessageBox.h"
+
+std::unique_ptr<FltkWidgetSet> FltkWidgetSet::Open(std::string& error) {
+    const char* name = std::getenv("DISPLAY");
+    if (!name || !*name) {
+        error = "No display: the wizard needs an X display, and DISPLAY is not set.";
+        return nullptr;
+    }
+    Display* display = XOpenDisplay(name);
+    if (!display) {
+        error = std::string("Cannot open the X display \"") + name + "\".";
+        return nullptr;
+    }
+    fl_open_display(display);
+    classic::Install();
+    Fl_Window::default_xclass(WindowClass);
+    return std::unique_ptr<FltkWidgetSet>(new FltkWidgetSet);
+}
+
+namespace {
+
+// Gives every control under parent its peer, its widget in group, in the
+// order the controls were created, which is the order they are drawn in.
+void CreateChildPeers(TWinControl& parent, Fl_Group& group) {
+    for (TControl* child : parent.Controls()) {
+        std::unique_ptr<FltkPeer> peer = MakeControlPeer(*child);
+        group.add(peer->Widget());
+        // A group moves its children with it: place it before they go in.
+        peer->MirrorAll();
+        if (Fl_Group* childGroup = peer->ChildGroup())
+            CreateChildPeers(static_cast<TWinControl&>(*child), *childGroup);
+        child->SetPeer(std::move(peer));
+    }
+}
+
+}  // namespace
+
+void FltkWidgetSet::CreatePeers(TForm& form) {
+    Fl_Group::current(nullptr);
+    auto peer = std::make_unique<FormPeer>(form);
+    CreateChildPeers(form, *peer->ChildGroup());
+    peer->MirrorAll();
+    form.SetPeer(std::move(peer));
+}
+
+TextExtent FltkWidgetSet::MeasureText(const AnsiString& text) {
+    fl_font(classic::Font, classic::FontSize);
+    // An empty caption still takes a line, as the library measures a blank.
+    int width = 0, height = 0;
+    fl_measure(text.empty() ? " " : text.c_str(), width, height, 0);
+    return {width, height};
+}
+
+int FltkWidgetSet::ShowMessageBox(const MessageBoxRequest& request) { return RunMessageBox(request); }
+
+bool FltkWidgetSet::RunFileDialog(FileDialogRequest& request) { return ::RunFileDialog(request); }
+
+void FltkWidgetSet::Run() {
+    while (!terminated_) Fl::wait();
+}
+
+void FltkWidgetSet::ProcessMessages() { Fl::check(); }
+
+void FltkWidgetSet::Terminate() {
+    terminated_ = true;
+    Fl::awake();  // wakes a loop that waits with nothing else to do
+}

@@ -1,0 +1,338 @@
+#include "ControlPeers.h"
+
+#include <cstring>
+#include <vector>
+
+#include <FL/Fl.H>
+#include <FL/Fl_Input.H>
+#include <FL/Fl_Window.H>
+#include <FL/fl_draw.H>
+
+#include "Application.h"
+#include "ClassicLook.h"
+#include "ClassicWidgets.h"
+#include "Exception.h"
+
+void WindowPlace(const TControl& control, int& x, int& y) {
+    x = control.Left();
+    y = control.Top();
+    for (const TWinControl* p = control.Parent(); p && !dynamic_cast<const TForm*>(p); p = p->Parent()) {
+        x += p->Left();
+        y += p->Top();
+    }
+}
+
+FltkPeer::FltkPeer(TControl& control, Fl_Widget* widget) : control_(control), widget_(widget) {
+    Fl::watch_widget_pointer(widget_);
+}
+
+FltkPeer::~FltkPeer() {
+    Fl::release_widget_pointer(widget_);
+    delete widget_;
+}
+
+Fl_Widget* FltkPeer::FocusWidget() const { return control_.CanFocus() ? widget_ : nullptr; }
+
+void FltkPeer::MirrorAll() {
+    for (Change what : {Change::Bounds, Change::Text, Change::Enabled, Change::Visible, Change::Checked,
+                        Change::Position, Change::Range, Change::Items, Change::ItemIndex})
+        Update(what);
+}
+
+void FltkPeer::Update(Change what) {
+    if (!widget_) return;
+    switch (what) {
+    case Change::Bounds: {
+        int x, y;
+        WindowPlace(control_, x, y);
+        const int w = control_.Width(), h = control_.Height();
+        if (x == widget_->x() && y == widget_->y() && w == widget_->w() && h == widget_->h()) return;
+        // What the widget covered is the parent's to repaint.
+        if (Fl_Window* window = widget_->window())
+            window->damage(FL_DAMAGE_ALL, widget_->x(), widget_->y(), widget_->w(), widget_->h());
+        widget_->resize(x, y, w, h);
+        widget_->redraw();
+        break;
+    }
+    case Change::Text: {
+        const char* old = widget_->label();
+        if (control_.Caption() == (old ? old : "")) return;
+        widget_->copy_label(control_.Caption().c_str());
+        widget_->redraw();
+        break;
+    }
+    case Change::Enabled:
+        if (control_.Enabled()) widget_->activate();
+        else widget_->deactivate();
+        break;
+    case Change::Visible:
+        if (control_.Visible()) widget_->show();
+        else widget_->hide();
+        break;
+    case Change::Focus:
+        // Focusing a widget of a window not on the screen would map that window.
+        if (Fl_Widget* focus = FocusWidget();
+            focus && focus != Fl::focus() && focus->window() && focus->window()->shown())
+            focus->take_focus();
+        break;
+    default:
+        break;
+    }
+}
+
+namespace {
+
+// The library's key codes are the system's virtual keys.
+unsigned short VirtualKey(int key) {
+    if (key >= 'a' && key <= 'z') return static_cast<unsigned short>(key - 'a' + 'A');
+    if ((key >= '0' && key <= '9') || key == ' ') return static_cast<unsigned short>(key);
+    if (key >= FL_F + 1 && key <= FL_F + 24) return static_cast<unsigned short>(0x70 + key - FL_F - 1);
+    if (key >= FL_KP + '0' && key <= FL_KP + '9') return static_cast<unsigned short>(0x60 + key - FL_KP - '0');
+    struct Pair { int fltk; unsigned short vk; };
+    static constexpr Pair pairs[] = {
+        {FL_BackSpace, 0x08}, {FL_Tab, 0x09},       {FL_Enter, 0x0D},     {FL_KP_Enter, 0x0D},
+        {FL_Pause, 0x13},     {FL_Caps_Lock, 0x14}, {FL_Escape, 0x1B},    {FL_Page_Up, 0x21},
+        {FL_Page_Down, 0x22}, {FL_End, 0x23},       {FL_Home, 0x24},      {FL_Left, 0x25},
+        {FL_Up, 0x26},        {FL_Right, 0x27},     {FL_Down, 0x28},      {FL_Print, 0x2C},
+        {FL_Insert, 0x2D},    {FL_Delete, 0x2E},    {FL_Shift_L, 0x10},   {FL_Shift_R, 0x10},
+        {FL_Control_L, 0x11}, {FL_Control_R, 0x11}, {FL_Alt_L, 0x12},     {FL_Alt_R, 0x12},
+        {FL_Meta_L, 0x5B},    {FL_Meta_R, 0x5C},    {FL_Menu, 0x5D},      {FL_Num_Lock, 0x90},
+        {FL_Scroll_Lock, 0x91}, {';', 0xBA},        {'=', 0xBB},          {',', 0xBC},
+        {'-', 0xBD},          {'.', 0xBE},          {'/', 0xBF},          {'`', 0xC0},
+        {'[', 0xDB},          {'\\', 0xDC},         {']', 0xDD},          {'\'', 0xDE},
+    };
+    for (const Pair& p : pairs)
+        if (p.fltk == key) return p.vk;
+    return 0;
+}
+
+TShiftState ShiftState(int state) {
+    TShiftState shift = 0;
+    if (state & FL_SHIFT) shift |= ssShift;
+    if (state & FL_ALT) shift |= ssAlt;
+    if (state & FL_CTRL) shift |= ssCtrl;
+    return shift;
+}
+
+class LabelPeer : public FltkPeer {
+public:
+    explicit LabelPeer(TLabel& label) : FltkPeer(label, new LabelBox(0, 0, 0, 0)) {}
+};
+
+class BevelPeer : public FltkPeer {
+public:
+    explicit BevelPeer(TBevel& bevel) : FltkPeer(bevel, new BevelLine(0, 0, 0, 0)) {}
+    void Update(Change what) override {
+        if (what != Change::Text) FltkPeer::Update(what);
+    }
+};
+
+class ButtonPeer : public FltkPeer {
+public:
+    explicit ButtonPeer(TButton& button) : FltkPeer(button, new PushButton(0, 0, 0, 0)), button_(button) {
+        Widget()->callback(Pressed, this);
+    }
+
+private:
+    static void Pressed(Fl_Widget*, void* peer) { static_cast<ButtonPeer*>(peer)->Pressed(); }
+    void Pressed() {
+        Application->HandleEvent([this] { button_.Click(); });
+    }
+    TButton& button_;
+};
+
+class EditPeer : public FltkPeer {
+public:
+    explicit EditPeer(TEdit& edit) : FltkPeer(edit, new Fl_Input(0, 0, 0, 0)), edit_(edit) {
+        input().textfont(classic::Font);
+        input().textsize(classic::FontSize);
+        input().when(FL_WHEN_CHANGED);
+        input().callback(Typed, this);
+    }
+    void Update(Change what) override {
+        if (what != Change::Text) return FltkPeer::Update(what);
+        // The user's own typing comes back here unchanged: leave the cursor be.
+        if (!Widget() || edit_.Text() == input().value()) return;
+        input().value(edit_.Text().c_str());
+    }
+
+private:
+    Fl_Input& input() const { return *static_cast<Fl_Input*>(Widget()); }
+    static void Typed(Fl_Widget*, void* peer) { static_cast<EditPeer*>(peer)->Typed(); }
+    void Typed() {
+        const AnsiString text = input().value();
+        Application->HandleEvent([this, &text] { edit_.SetText(text); });
+    }
+    TEdit& edit_;
+};
+
+class CheckBoxPeer : public FltkPeer {
+public:
+    explicit CheckBoxPeer(TCheckBox& checkBox) : FltkPeer(checkBox, new CheckBox(0, 0, 0, 0)), checkBox_(checkBox) {
+        box().callback(Toggled, this);
+        box().onKeyDown = [this](int key, int state) {
+            unsigned short vk = VirtualKey(key);
+            Application->HandleEvent([this, &vk, state] { checkBox_.KeyDown(vk, ShiftState(state)); });
+        };
+    }
+    void Update(Change what) override {
+        if (what != Change::Checked) return FltkPeer::Update(what);
+        if (Widget()) box().value(checkBox_.Checked() ? 1 : 0);
+    }
+
+private:
+    CheckBox& box() const { return *static_cast<CheckBox*>(Widget()); }
+    static void Toggled(Fl_Widget*, void* peer) { static_cast<CheckBoxPeer*>(peer)->Toggled(); }
+    void Toggled() {
+        const bool checked = box().value() != 0;
+        Application->HandleEvent([this, checked] { checkBox_.SetChecked(checked); });
+    }
+    TCheckBox& checkBox_;
+};
+
+class GroupBoxPeer : public FltkPeer {
+public:
+    explicit GroupBoxPeer(TGroupBox& groupBox) : FltkPeer(groupBox, new GroupFrame(0, 0, 0, 0, false)) {}
+    Fl_Group* ChildGroup() const override { return static_cast<Fl_Group*>(Widget()); }
+};
+
+class TrackBarPeer : public FltkPeer {
+public:
+    explicit TrackBarPeer(TTrackBar& trackBar) : FltkPeer(trackBar, new TrackBar(0, 0, 0, 0)), trackBar_(trackBar) {
+        bar().callback(Moved, this);
+    }
+    void Update(Change what) override {
+        if (!Widget()) return;
+        switch (what) {
+        case Change::Range:
+            bar().bounds(trackBar_.Min(), trackBar_.Max());
+            bar().lineSize = trackBar_.LineSize;
+            bar().pageSize = trackBar_.PageSize;
+            [[fallthrough]];
+        case Change::Position:
+            bar().value(trackBar_.Position());
+            break;
+        default:
+            FltkPeer::Update(what);
+        }
+    }
+
+private:
+    TrackBar& bar() const { return *static_cast<TrackBar*>(Widget()); }
+    static void Moved(Fl_Widget*, void* peer) { static_cast<TrackBarPeer*>(peer)->Moved(); }
+    void Moved() {
+        const int position = static_cast<int>(bar().value());
+        Application->HandleEvent([this, position] { trackBar_.SetPosition(position); });
+    }
+    TTrackBar& trackBar_;
+};
+
+class RadioGroupPeer : public FltkPeer {
+public:
+    explicit RadioGroupPeer(TRadioGroup& radioGroup)
+        : FltkPeer(radioGroup, new GroupFrame(0, 0, 0, 0, true)), radioGroup_(radioGroup) {}
+
+    Fl_Widget* FocusWidget() const override {
+        if (!Widget()) return nullptr;
+        const int index = radioGroup_.ItemIndex();
+        return group().children() == 0 ? nullptr : group().child(index >= 0 && index < group().children() ? index : 0);
+    }
+
+    void Update(Change what) override {
+        if (!Widget()) return;
+        switch (what) {
+        case Change::Items:
+            Rebuild();
+            break;
+        case Change::ItemIndex:
+            for (int i = 0; i < group().children(); ++i)
+                static_cast<RadioButton*>(group().child(i))->value(i == radioGroup_.ItemIndex() ? 1 : 0);
+            break;
+        case Change::Bounds:
+            FltkPeer::Update(what);
+            Arrange();
+            break;
+        default:
+            FltkPeer::Update(what);
+        }
+    }
+
+private:
+    Fl_Group& group() const { return *static_cast<Fl_Group*>(Widget()); }
+
+    void Rebuild() {
+        group().clear();
+        for (int i = 0; i < radioGroup_.Items().Count(); ++i) {
+            auto* button = new RadioButton(0, 0, 0, 0);
+            button->type(FL_RADIO_BUTTON);
+            button->copy_label(radioGroup_.Items()[i].c_str());
+            button->callback(Chosen, this);
+            group().add(button);
+        }
+        Arrange();
+        Update(Change::ItemIndex);
+        group().redraw();
+    }
+
+    // One column of buttons sharing the height below the caption, as the
+    // library lays them out.
+    void Arrange() {
+        const int count = group().children();
+        if (count == 0) return;
+        fl_font(classic::Font, classic::FontSize);
+        const int textHeight = fl_height();
+        const int room = group().h() - textHeight - 5;
+        const int buttonHeight = room / count;
+        const int topMargin = textHeight + 1 + (room % count) / 2;
+        for (int i = 0; i < count; ++i)
+            group().child(i)->resize(group().x() + 8, group().y() + topMargin + i * buttonHeight,
+                                     group().w() - 10, buttonHeight);
+    }
+
+    static void Chosen(Fl_Widget* button, void* peer) { static_cast<RadioGroupPeer*>(peer)->Chosen(button); }
+    void Chosen(Fl_Widget* button) {
+        const int index = group().find(button);
+        Application->HandleEvent([this, index] { radioGroup_.SetItemIndex(index); });
+    }
+
+    TRadioGroup& radioGroup_;
+};
+
+class ListBoxPeer : public FltkPeer {
+public:
+    explicit ListBoxPeer(TListBox& listBox) : FltkPeer(listBox, new ListBox(0, 0, 0, 0)), listBox_(listBox) {
+        list().itemHeight = listBox.ItemHeight;
+    }
+    void Update(Change what) override {
+        if (what != Change::Items) return FltkPeer::Update(what);
+        if (!Widget()) return;
+        // Change only the lines that differ, so the selection and the scroll stay.
+        const TStrings& items = listBox_.Items();
+        for (int i = 0; i < items.Count(); ++i) {
+            const int line = i + 1;
+            if (line > list().size()) list().add(items[i].c_str());
+            else if (items[i] != list().text(line)) list().text(line, items[i].c_str());
+        }
+        while (list().size() > items.Count()) list().remove(list().size());
+    }
+
+private:
+    ListBox& list() const { return *static_cast<ListBox*>(Widget()); }
+    TListBox& listBox_;
+};
+
+}  // namespace
+
+std::unique_ptr<FltkPeer> MakeControlPeer(TControl& control) {
+    Fl_Group::current(nullptr);  // widgets go where CreatePeers puts them
+    if (auto* c = dynamic_cast<TLabel*>(&control)) return std::make_unique<LabelPeer>(*c);
+    if (auto* c = dynamic_cast<TBevel*>(&control)) return std::make_unique<BevelPeer>(*c);
+    if (auto* c = dynamic_cast<TButton*>(&control)) return std::make_unique<ButtonPeer>(*c);
+    if (auto* c = dynamic_cast<TEdit*>(&control)) return std::make_unique<EditPeer>(*c);
+    if (auto* c = dynamic_cast<TCheckBox*>(&control)) return std::make_unique<CheckBoxPeer>(*c);
+    if (auto* c = dynamic_cast<TGroupBox*>(&control)) return std::make_unique<GroupBoxPeer>(*c);
+    if (auto* c = dynamic_cast<TTrackBar*>(&control)) return std::make_unique<TrackBarPeer>(*c);
+    if (auto* c = dynamic_cast<TRadioGroup*>(&control)) return std::make_unique<RadioGroupPeer>(*c);
+    if (auto* c = dynamic_cast<TListBox*>(&control)) return std::make_unique<ListBoxPeer>(*c);
+    throw Exception("No widget for the control " + control.Name());
+}

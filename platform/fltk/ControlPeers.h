@@ -1,0 +1,41 @@
+#pragma once
+// The peers of the controls: each owns the FLTK widget that shows one control,
+// mirrors the control's state into it, and turns the user's input back into
+// the control's own setters and events, run through Application->HandleEvent so
+// that an escaped error is shown and the program goes on.
+#include <memory>
+
+#include <FL/Fl_Group.H>
+#include <FL/Fl_Widget.H>
+
+#include "Components.h"
+
+class FltkPeer : public ControlPeer {
+public:
+    ~FltkPeer() override;  // deletes the widget unless its window already has
+
+    Fl_Widget* Widget() const { return widget_; }
+    // The group that holds the widgets of this control's children, if it has any.
+    virtual Fl_Group* ChildGroup() const { return nullptr; }
+    // The widget that takes the keyboard focus for this control, if any.
+    virtual Fl_Widget* FocusWidget() const;
+
+    void Update(Change what) override;
+    // Brings every mirrored property into the widget, once it sits in its window.
+    void MirrorAll();
+
+protected:
+    FltkPeer(TControl& control, Fl_Widget* widget);
+    TControl& control_;
+
+private:
+    // Cleared by FLTK when the widget is deleted with its window.
+    Fl_Widget* widget_;
+};
+
+// Makes the peer of one control, its widget not yet in any group.
+std::unique_ptr<FltkPeer> MakeControlPeer(TControl& control);
+
+// The control's place in its window's coordinates: FLTK places every widget
+// relative to the window, the components relative to their parent.
+void WindowPlace(const TControl& control, int& x, int& y);

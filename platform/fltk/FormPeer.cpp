@@ -1,0 +1,159 @@
+#include "FormPeer.h"
+
+#include <algorithm>
+#include <vector>
+
+#include <FL/Fl.H>
+#include <FL/Fl_Box.H>
+#include <FL/Fl_Double_Window.H>
+
+#include "Application.h"
+
+namespace {
+
+FltkPeer* PeerOf(const TControl& control) { return dynamic_cast<FltkPeer*>(control.Peer()); }
+
+// The widgets that take the focus, in the order Tab visits them: by tab order
+// within each parent, a group's controls where the group stands.
+void CollectTabStops(const TWinControl& parent, std::vector<Fl_Widget*>& stops) {
+    std::vector<TControl*> children = parent.Controls();
+    std::stable_sort(children.begin(), children.end(),
+                     [](const TControl* a, const TControl* b) { return a->TabOrder() < b->TabOrder(); });
+    for (TControl* child : children) {
+        FltkPeer* peer = PeerOf(*child);
+        if (!peer) continue;
+        if (peer->ChildGroup()) CollectTabStops(static_cast<TWinControl&>(*child), stops);
+        else if (Fl_Widget* widget = peer->FocusWidget()) stops.push_back(widget);
+    }
+}
+
+// The control whose peer shows the widget that has the focus.
+TWinControl* ControlOfFocus(const TWinControl& parent, const Fl_Widget* focus) {
+    for (TControl* child : parent.Controls()) {
+        FltkPeer* peer = PeerOf(*child);
+        if (!peer) continue;
+        auto* winControl = dynamic_cast<TWinControl*>(child);
+        if (!winControl) continue;
+        if (peer->ChildGroup()) {
+            if (TWinControl* found = ControlOfFocus(*winControl, focus)) return found;
+        } else if (Fl_Widget* widget = peer->Widget(); widget && (widget == focus || widget->contains(focus))) {
+            return winControl;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+// The window of a form: moves the focus in the form's tab order, and tells the
+// form which control the user has focused.
+class FormWindow : public Fl_Double_Window {
+public:
+    FormWindow(TForm& form, int w, int h) : Fl_Double_Window(w, h), form_(form) {
+        end();
+        // Sizeable, the controls staying where they are: the one widget that
+        // grows is an empty box in the bottom right corner.
+        resizable(new Fl_Box(w, h, 0, 0));
+        add(resizable());
+        size_range(FormPeer::FrameLeft + FormPeer::FrameRight, 1);
+    }
+
+    int handle(int event) override {
+        int handled = 0;
+        if (event == FL_KEYBOARD) handled = Navigate(Fl::event_key(), Fl::event_state(FL_SHIFT) != 0);
+        if (!handled) handled = Fl_Double_Window::handle(event);
+        ReportFocus();
+        return handled;
+    }
+
+private:
+    int Navigate(int key, bool shift) {
+        bool forward;
+        switch (key) {
+        case FL_Tab: forward = !shift; break;
+        case FL_Right:
+        case FL_Down: forward = true; break;
+        case FL_Left:
+        case FL_Up: forward = false; break;
+        default: return 0;
+        }
+        std::vector<Fl_Widget*> stops;
+        CollectTabStops(form_, stops);
+        std::erase_if(stops, [](Fl_Widget* w) { return !w->visible_r() || !w->active_r(); });
+        if (stops.empty()) return 1;
+        const auto at = std::find(stops.begin(), stops.end(), Fl::focus());
+        const int count = static_cast<int>(stops.size());
+        int next;
+        if (at == stops.end()) next = forward ? 0 : count - 1;
+        else next = (static_cast<int>(at - stops.begin()) + (forward ? 1 : count - 1)) % count;
+        stops[next]->take_focus();
+        return 1;
+    }
+
+    void ReportFocus() {
+        Fl_Widget* focus = Fl::focus();
+        if (!focus || focus->window() != this) return;
+        TWinControl* control = ControlOfFocus(form_, focus);
+        if (control && form_.ActiveControl() != control)
+            Application->HandleEvent([control] { control->SetFocus(); });
+    }
+
+    TForm& form_;
+};
+
+FormPeer::FormPeer(TForm& form)
+    : FltkPeer(form,
+               new FormWindow(form, std::max(1, form.Width() - FrameLeft - FrameRight),
+                              std::max(1, form.Height() - FrameTop - FrameBottom))),
+      form_(form) {
+    window().callback(CloseRequested, this);
+}
+
+FormWindow& FormPeer::window() const { return *static_cast<FormWindow*>(Widget()); }
+
+Fl_Group* FormPeer::ChildGroup() const { return Widget() ? &window() : nullptr; }
+
+void FormPeer::CloseRequested(Fl_Widget*, void* peer) {
+    // FLTK closes a window on Escape too; a page has no cancel button for it.
+    if (Fl::event() == FL_SHORTCUT && Fl::event_key() == FL_Escape) return;
+    TForm& form = static_cast<FormPeer*>(peer)->form_;
+    Application->HandleEvent([&form] { form.Close(); });
+}
+
+void FormPeer::Place() {
+    int left = form_.Left(), top = form_.Top();
+    if (form_.Position == poDesktopCenter) {
+        left = Fl::x() + (Fl::w() - form_.Width()) / 2;
+        top = Fl::y() + (Fl::h() - form_.Height()) / 2;
+    }
+    window().resize(left + FrameLeft, top + FrameTop, std::max(1, form_.Width() - FrameLeft - FrameRight),
+                    std::max(1, form_.Height() - FrameTop - FrameBottom));
+}
+
+void FormPeer::Update(Change what) {
+    if (!Widget()) return;
+    switch (what) {
+    case Change::Bounds:
+        Place();
+        break;
+    case Change::Text:
+        if (form_.Caption() != (window().label() ? window().label() : "")) window().copy_label(form_.Caption().c_str());
+        break;
+    case Change::Visible:
+        if (!form_.Visible()) {
+            window().hide();
+        } else if (!window().shown()) {
+            Place();
+            window().show();
+            // The control that had the focus when the form was hidden gets it back.
+            if (TControl* active = form_.ActiveControl())
+                if (auto* peer = dynamic_cast<FltkPeer*>(active->Peer())) peer->Update(Change::Focus);
+        }
+        break;
+    case Change::Enabled:
+        FltkPeer::Update(what);
+        break;
+    default:
+        break;
+    }
+}

@@ -1,0 +1,160 @@
+#include "MessageBox.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include <FL/Fl.H>
+#include <FL/Fl_Double_Window.H>
+#include <FL/fl_draw.H>
+
+#include "ClassicLook.h"
+#include "ClassicWidgets.h"
+#include "Dialogs.h"
+
+namespace {
+
+struct ButtonText {
+    int result;
+    const char* caption;  // '&' marks the key that presses it
+};
+constexpr ButtonText buttonTexts[] = {{mrOk, "OK"}, {mrCancel, "Cancel"}, {mrYes, "&Yes"}, {mrNo, "&No"}};
+
+const char* CaptionOf(int result) {
+    for (const ButtonText& b : buttonTexts)
+        if (b.result == result) return b.caption;
+    return "?";
+}
+
+// What closing the box answers: its Cancel button, else No, else OK.
+int CancelResultOf(const std::vector<int>& buttons) {
+    for (int result : {mrCancel, mrNo, mrOk})
+        if (std::find(buttons.begin(), buttons.end(), result) != buttons.end()) return result;
+    return buttons.empty() ? mrCancel : buttons.back();
+}
+
+class MessageIcon : public Fl_Widget {
+public:
+    MessageIcon(int x, int y, BoxKind kind) : Fl_Widget(x, y, 32, 32), kind_(kind) {}
+
+protected:
+    void draw() override {
+        const int X = x(), Y = y();
+        switch (kind_) {
+        case BoxKind::Error:
+        case BoxKind::Exception:
+            Disc(fl_rgb_color(255, 0, 0), fl_rgb_color(128, 0, 0));
+            fl_color(FL_WHITE);
+            fl_line_style(FL_SOLID | FL_CAP_ROUND, 3);
+            fl_line(X + 10, Y + 10, X + 21, Y + 21);
+            fl_line(X + 21, Y + 10, X + 10, Y + 21);
+            fl_line_style(0);
+            break;
+        case BoxKind::Warning:
+            fl_color(fl_rgb_color(255, 255, 0));
+            fl_polygon(X + 15, Y + 1, X + 30, Y + 29, X + 1, Y + 29);
+            fl_color(FL_BLACK);
+            fl_loop(X + 15, Y + 1, X + 30, Y + 29, X + 1, Y + 29);
+            Sign("!", FL_BLACK, 4);
+            break;
+        case BoxKind::Information:
+            Disc(FL_WHITE, classic::Shadow());
+            Sign("i", fl_rgb_color(0, 0, 255), 0);
+            break;
+        case BoxKind::Confirmation:
+            Disc(FL_WHITE, classic::Shadow());
+            Sign("?", fl_rgb_color(0, 0, 255), 0);
+            break;
+        }
+    }
+
+private:
+    void Disc(Fl_Color fill, Fl_Color rim) const {
+        fl_color(fill);
+        fl_pie(x(), y(), 31, 31, 0, 360);
+        fl_color(rim);
+        fl_arc(x(), y(), 31, 31, 0, 360);
+    }
+    void Sign(const char* sign, Fl_Color color, int dy) const {
+        fl_font(FL_HELVETICA_BOLD, 22);
+        fl_color(color);
+        fl_draw(sign, x(), y() + dy, w(), h(), FL_ALIGN_CENTER, nullptr, 0);
+    }
+    BoxKind kind_;
+};
+
+class MessageWindow : public Fl_Double_Window {
+public:
+    MessageWindow(int w, int h, int cancelResult) : Fl_Double_Window(w, h), result(cancelResult) {
+        end();
+        callback(Closed, nullptr);
+    }
+    int result;
+
+    static void Chosen(Fl_Widget* button, long result) {
+        auto* window = static_cast<MessageWindow*>(button->window());
+        window->result = static_cast<int>(result);
+        window->hide();
+    }
+
+private:
+    // The close box and Escape: the result stays the cancel one.
+    static void Closed(Fl_Widget* window, void*) { window->hide(); }
+};
+
+}  // namespace
+
+int RunMessageBox(const MessageBoxRequest& request) {
+    // The library's dialog metrics at 8 points: margins 12 by 13 pixels, 15
+    // between the icon and the text and above the buttons, buttons 75 × 23 six apart.
+    constexpr int marginX = 12, marginY = 13, spacing = 15, icon = 32;
+    constexpr int buttonW = 75, buttonH = 23, buttonGap = 6;
+
+    fl_font(classic::Font, classic::FontSize);
+    int textW = std::max(1, Fl::w() / 2), textH = 0;
+    fl_measure(request.text.c_str(), textW, textH, 0);
+
+    const int count = static_cast<int>(request.buttons.size());
+    const int buttonsW = count * buttonW + std::max(0, count - 1) * buttonGap;
+    const int iconTextW = icon + spacing + textW;
+    const int iconTextH = std::max(icon, textH);
+    const int clientW = std::max(iconTextW, buttonsW) + 2 * marginX;
+    const int clientH = iconTextH + spacing + buttonH + 2 * marginY;
+
+    Fl_Group::current(nullptr);
+    MessageWindow window(clientW, clientH, CancelResultOf(request.buttons));
+    window.copy_label(request.caption.c_str());
+    window.add(new MessageIcon(marginX, marginY, request.kind));
+    // FLTK insets a left-aligned label by 3 pixels each side.
+    auto* text = new Fl_Box(marginX + icon + spacing - 3, marginY, textW + 6, textH);
+    text->labeltype(classic::Label);
+    text->labelfont(classic::Font);
+    text->labelsize(classic::FontSize);
+    text->align(FL_ALIGN_LEFT | FL_ALIGN_TOP | FL_ALIGN_INSIDE | FL_ALIGN_WRAP);
+    text->copy_label(request.text.c_str());
+    window.add(text);
+
+    Fl_Widget* defaultButton = nullptr;
+    int x = (clientW - buttonsW) / 2;
+    const int y = marginY + iconTextH + spacing;
+    for (int result : request.buttons) {
+        auto* button = new PushButton(x, y, buttonW, buttonH);
+        std::string caption = CaptionOf(result);
+        if (auto amp = caption.find('&'); amp != std::string::npos) {
+            caption.erase(amp, 1);
+            button->shortcut(caption[amp] | 0x20);
+        }
+        button->copy_label(caption.c_str());
+        button->callback(MessageWindow::Chosen, static_cast<long>(result));
+        window.add(button);
+        if (result == request.defaultButton) defaultButton = button;
+        x += buttonW + buttonGap;
+    }
+
+    window.position(Fl::x() + (Fl::w() - clientW) / 2, Fl::y() + (Fl::h() - clientH) / 2);
+    if (request.disablesWindows) window.set_modal();
+    window.show();
+    if (defaultButton) defaultButton->take_focus();
+    while (window.shown()) Fl::wait();
+    return window.result;
+}
