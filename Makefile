@@ -1,8 +1,12 @@
 # make run   builds the program and makes the sample stereogram
-# make test  builds and runs every test, then again under the sanitizers
+# make test  builds and runs every test, then again under the sanitizers, then
+#            fuzzes the BMP reader for a short while
+# make bench times the engine's stages and the whole command beside a peer
+# make fuzz  fuzzes the BMP reader for longer (FUZZ_SECONDS, default 600)
 BUILD := build
 ASAN_BUILD := build-asan
 JOBS := $(shell nproc)
+FUZZ_SECONDS := 600
 
 .PHONY: deps build run test test-asan bench fuzz clean
 
@@ -21,11 +25,20 @@ run: build
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	@$(MAKE) --no-print-directory test-asan
+	@echo "Fuzzing the BMP reader for 30 seconds"
+	@bash tests/fuzz/run.sh 30 >$(BUILD)/fuzz.log 2>&1 || { tail -40 $(BUILD)/fuzz.log; exit 1; }
 
 test-asan: deps
 	@cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSANITIZE=ON >/dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 	@cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS)
 
+bench: build
+	@$(BUILD)/bin/engine_bench
+	@bash bench/compare.sh $(BUILD)/bin
+
+fuzz: deps
+	@bash tests/fuzz/run.sh $(FUZZ_SECONDS)
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) build-fuzz
