@@ -1,0 +1,243 @@
+// Files that are no usable BMP, given on the command line as the depth map and
+// as the texture: each is refused by the checks, before any run, and the
+// result is neither created nor touched.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <sstream>
+
+#include "CommandLine.h"
+#include "generation/FileSafety.h"
+#include "platform/BmpBuilder.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/allocator_interface.h>
+
+#include <atomic>
+#endif
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace bmp_builder;
+using file_safety::ReadBytes;
+using file_safety::WriteBytes;
+
+constexpr const char* kDepthMapRefused =
+    "Обнаружены следующие ошибки:\n"
+    "-Указан неверный путь к файлу карты глубины или этот файл не является корректным 8 или 24 битным BMP "
+    "файлом\n";
+constexpr const char* kTextureRefused =
+    "Обнаружены следующие ошибки:\n"
+    "-Указан неверный путь к файлу текстуры или этот файл не является корректным BMP файлом\n";
+
+constexpr int kWidth = 40, kHeight = 30;
+
+// A good 8-bit depth map of kWidth × kHeight, as hostile files start.
+BmpSpec GreyMap() {
+    BmpSpec spec;
+    spec.width = kWidth;
+    spec.height = kHeight;
+    spec.bitsPerPixel = 8;
+    spec.palette = GreyPalette();
+    spec.pixel = [](int x, int y) { return static_cast<std::uint32_t>((x * 6 + y) % 256); };
+    return spec;
+}
+
+std::string Bytes(const std::vector<std::uint8_t>& file) { return {file.begin(), file.end()}; }
+
+// The good map with fields overwritten.
+std::string Patched(BmpSpec spec, const std::vector<std::pair<std::size_t, std::uint32_t>>& fields) {
+    std::vector<std::uint8_t> file = BuildBmp(spec);
+    for (const auto& [at, value] : fields) PutLE(file, at, value, at == kBitsField ? 2 : 4);
+    return Bytes(file);
+}
+
+// What the user sees for one call: the exit status, then standard error, then
+// anything printed on standard output.
+struct Outcome {
+    int status;
+    std::string errors;
+    std::string printed;
+};
+
+Outcome Call(std::vector<std::string> args) {
+    args.insert(args.begin(), "stereogram");
+    std::vector<const char*> argv;
+    for (const std::string& arg : args) argv.push_back(arg.c_str());
+    std::ostringstream out, err;
+    const int status = RunCommandLine(static_cast<int>(argv.size()), argv.data(), out, err);
+    return {status, err.str(), out.str()};
+}
+
+class HostileFilesTest : public ::testing::Test {
+protected:
+    fs::path folder;
+    std::string map, texture, existing;  // a good depth map and texture, and an earlier result
+    const std::string earlierResult = "an earlier result, not to be touched";
+
+    void SetUp() override {
+        folder = fs::temp_directory_path() /
+                 ("hostile_" + std::to_string(getpid()) + "_" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        map = (folder / "map.bmp").string();
+        texture = (folder / "texture.bmp").string();
+        existing = (folder / "existing.bmp").string();
+        WriteBytes(map, Bytes(BuildBmp(GreyMap())));
+        WriteBytes(texture, Bytes(BuildBmp(GreyMap())));
+        WriteBytes(existing, earlierResult);
+        // The good files pass the checks: every refusal below is the hostile file's.
+        ASSERT_EQ(Call({"--texture", texture, map, (folder / "good.bmp").string()}).status, 0);
+        fs::remove(folder / "good.bmp");
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    // The hostile file as the depth map and as the texture, each time once with
+    // a new result name and once with an existing result.
+    void ExpectRefusedEverywhere(const std::string& hostile) {
+        const std::string fresh = (folder / "fresh.bmp").string();
+        const struct {
+            const char* role;
+            std::vector<std::string> args;
+            const char* errors;
+        } uses[] = {
+            {"as the depth map", {hostile}, kDepthMapRefused},
+            {"as the texture", {"--texture", hostile, map}, kTextureRefused},
+        };
+        for (const auto& use : uses) {
+            for (const std::string& result : {fresh, existing}) {
+                SCOPED_TRACE(std::string(use.role) + ", result " + fs::path(result).filename().string());
+                std::vector<std::string> args = use.args;
+                args.push_back(result);
+                const Outcome outcome = Call(args);
+                EXPECT_EQ(outcome.status, 2);
+                EXPECT_EQ(outcome.errors, use.errors);
+                EXPECT_EQ(outcome.printed, "") << "no stage of a run may start";
+                EXPECT_FALSE(fs::exists(fresh));
+                EXPECT_EQ(ReadBytes(existing), earlierResult);
+            }
+        }
+    }
+};
+
+TEST_F(HostileFilesTest, EveryFileThatIsNoUsableBmpIsRefusedByTheChecks) {
+    const std::string good = Bytes(BuildBmp(GreyMap()));
+    BmpSpec sixteenColours = GreyMap();
+    sixteenColours.palette.resize(16);
+    sixteenColours.pixel = [](int x, int y) { return static_cast<std::uint32_t>((x + y) % 16); };
+
+    const struct {
+        const char* why;
+        std::string bytes;  // written as hostile.bmp
+    } files[] = {
+        {"cut ten bytes before the end of the pixels", good.substr(0, good.size() - 10)},
+        {"cut inside the info header", good.substr(0, 30)},
+        {"one row more than the file holds", Patched(GreyMap(), {{kHeightField, kHeight + 1}})},
+        {"pixel data offset past the end of the file", Patched(GreyMap(), {{kPixelOffsetField, 0xFFFFFFF0u}})},
+        {"256 palette colours where the pixel offset leaves room for 16",
+         Patched(sixteenColours, {{kColoursUsedField, 256}})},
+        {"12 bits per pixel, no BMP bit depth", Patched(GreyMap(), {{kBitsField, 12}})},
+        {"RLE8 compression, which the reader does not decode", Patched(GreyMap(), {{kCompressionField, 1}})},
+        {"a 64-byte info header, which no BMP version has", Patched(GreyMap(), {{kHeaderSizeField, 64}})},
+        {"a PNG signature", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)},
+        {"an empty file", ""},
+    };
+    const std::string hostile = (folder / "hostile.bmp").string();
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.why);
+        WriteBytes(hostile, file.bytes);
+        ExpectRefusedEverywhere(hostile);
+    }
+    SCOPED_TRACE("a folder named like a picture");
+    fs::remove(hostile);
+    fs::create_directory(hostile);
+    ExpectRefusedEverywhere(hostile);
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+// The largest single block asked of the allocator while watching is on.
+std::atomic<bool> watching{false};
+std::atomic<std::size_t> largestBlock{0};
+void NoteBlock(const volatile void*, std::size_t size) {
+    if (!watching) return;
+    std::size_t seen = largestBlock;
+    while (size > seen && !largestBlock.compare_exchange_weak(seen, size)) {
+    }
+}
+void ForgetBlock(const volatile void*) {}
+#endif
+
+// The process's address space now, from /proc/self/statm.
+std::size_t AddressSpaceInUse() {
+    std::FILE* statm = std::fopen("/proc/self/statm", "r");
+    unsigned long pages = 0;
+    if (statm != nullptr) {
+        if (std::fscanf(statm, "%lu", &pages) != 1) pages = 0;
+        std::fclose(statm);
+    }
+    return pages * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+}
+
+// A header claiming 60000 × 60000 pixels (10.8 GB as 24-bit rows) is refused
+// with the check's message where only 256 MB more address space may be taken:
+// reserving the picture would fail there, and failing must still be a refusal.
+TEST_F(HostileFilesTest, AHugeClaimedPictureIsRefusedWithinBoundedMemory) {
+    std::vector<std::pair<const char*, std::string>> files;
+    const std::string tiny = (folder / "tiny-huge.bmp").string();
+    WriteBytes(tiny, Patched(GreyMap(), {{kWidthField, 60000}, {kHeightField, 60000}}));
+    files.emplace_back("a few kilobytes claiming 60000 x 60000", tiny);
+#if !defined(__SANITIZE_ADDRESS__)
+    // The same picture with every byte present (3.6 GB at 8 bits, a sparse
+    // file): the header is sound, the memory to read it is not there. Under
+    // the address sanitizer an allocation that fails ends the process, so
+    // this one is left to the plain build.
+    const std::string sparse = (folder / "sparse-huge.bmp").string();
+    BmpSpec small = GreyMap();
+    small.width = small.height = 4;
+    std::vector<std::uint8_t> head = BuildBmp(small);
+    head.resize(head.size() - 16);  // the 4 × 4 pixels: only the headers and palette stay
+    PutLE(head, kWidthField, 60000, 4);
+    PutLE(head, kHeightField, 60000, 4);
+    const std::uint64_t size = head.size() + std::uint64_t{60000} * 60000;
+    PutLE(head, 2, static_cast<std::uint32_t>(size), 4);
+    WriteBytes(sparse, Bytes(head));
+    fs::resize_file(sparse, size);
+    files.emplace_back("a sparse 3.6 GB file of 60000 x 60000 at 8 bits", sparse);
+#endif
+    for (const auto& [why, path] : files) {
+        SCOPED_TRACE(why);
+        const std::string result = (folder / "r.bmp").string();
+        const std::string report = file_safety::InChild([&] {
+            rlimit limit{AddressSpaceInUse() + (std::size_t{256} << 20), RLIM_INFINITY};
+            if (setrlimit(RLIMIT_AS, &limit) != 0) return std::string("(no limit set)");
+            const Outcome asMap = Call({path, result});
+            const Outcome asTexture = Call({"--texture", path, map, result});
+            return std::to_string(asMap.status) + "\n" + asMap.errors + std::to_string(asTexture.status) + "\n" +
+                   asTexture.errors;
+        });
+        EXPECT_EQ(report, std::string("2\n") + kDepthMapRefused + "2\n" + kTextureRefused);
+        EXPECT_FALSE(fs::exists(result));
+    }
+
+#if defined(__SANITIZE_ADDRESS__)
+    // Here the allocator can say what was asked of it: no block near the
+    // claimed size, not even one that could have failed.
+    static const bool hooked = __sanitizer_install_malloc_and_free_hooks(NoteBlock, ForgetBlock) != 0;
+    ASSERT_TRUE(hooked);
+    largestBlock = 0;
+    watching = true;
+    const Outcome outcome = Call({"--texture", tiny, tiny, (folder / "r.bmp").string()});
+    watching = false;
+    EXPECT_EQ(outcome.status, 2);
+    // The file is read whole (a few kilobytes) and the refusal is text: 1 MB
+    // is far above both and far below the 3.6 GB of even 8-bit rows.
+    EXPECT_LT(largestBlock.load(), std::size_t{1} << 20);
+#endif
+}
+
+}  // namespace

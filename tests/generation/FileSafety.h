@@ -1,0 +1,117 @@
+#pragma once
+// What a failed run may leave behind, for the tests that make runs fail: the
+// bytes of a file, the names in a folder, a body run in a child process (for
+// limits that must not reach the test itself), and whether this process can
+// write through a folder's permissions.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace file_safety {
+
+namespace fs = std::filesystem;
+
+inline std::string ReadBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+inline void WriteBytes(const fs::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// The names in a folder, sorted and joined by spaces: a temporary file left
+// behind shows up as a name starting with a dot.
+inline std::string Listing(const fs::path& folder) {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(folder, error)) names.push_back(entry.path().filename().string());
+    if (error) return "(cannot list: " + error.message() + ")";
+    std::sort(names.begin(), names.end());
+    std::string joined;
+    for (const std::string& name : names) joined += (joined.empty() ? "" : " ") + name;
+    return joined;
+}
+
+// Runs body in a forked child and returns what it returned, or a line saying
+// how the child ended otherwise. The body must not use gtest assertions: they
+// would be lost with the child, so it reports what it saw in its text.
+inline std::string InChild(const std::function<std::string()>& body) {
+    int channel[2];
+    if (pipe(channel) != 0) return "(no pipe)";
+    const pid_t child = fork();
+    if (child < 0) return "(no fork)";
+    if (child == 0) {
+        close(channel[0]);
+        const std::string report = body();
+        for (std::size_t done = 0; done < report.size();) {
+            const ssize_t written = write(channel[1], report.data() + done, report.size() - done);
+            if (written <= 0) _exit(3);
+            done += static_cast<std::size_t>(written);
+        }
+        _exit(0);  // no exit handlers: they belong to the test process
+    }
+    close(channel[1]);
+    std::string report;
+    char buffer[4096];
+    for (ssize_t got; (got = read(channel[0], buffer, sizeof buffer)) != 0;) {
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            break;
+        }
+        report.append(buffer, static_cast<std::size_t>(got));
+    }
+    close(channel[0]);
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (WIFSIGNALED(status)) report += "(child killed by signal " + std::to_string(WTERMSIG(status)) + ")";
+    else if (WEXITSTATUS(status) != 0) report += "(child exited with " + std::to_string(WEXITSTATUS(status)) + ")";
+    return report;
+}
+
+// A full disk for the calling process: files cannot grow beyond bytes, and a
+// write past that fails with EFBIG instead of raising SIGXFSZ.
+inline bool LimitFileSize(rlim_t bytes) {
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit limit;
+    if (getrlimit(RLIMIT_FSIZE, &limit) != 0) return false;
+    limit.rlim_cur = bytes;
+    return setrlimit(RLIMIT_FSIZE, &limit) == 0;
+}
+
+// Frees the space again: the soft limit back up to the hard one.
+inline bool LiftFileSizeLimit() {
+    rlimit limit;
+    if (getrlimit(RLIMIT_FSIZE, &limit) != 0) return false;
+    limit.rlim_cur = limit.rlim_max;
+    return setrlimit(RLIMIT_FSIZE, &limit) == 0;
+}
+
+// True when a folder without write permission still takes new files, as it
+// does for root or with CAP_DAC_OVERRIDE: read-only folders then prove nothing.
+inline bool PermissionsDoNotStopWrites(const fs::path& scratch) {
+    const fs::path folder = scratch / "permission-probe";
+    fs::create_directories(folder);
+    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+    const fs::path probe = folder / "probe";
+    const int fd = open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    if (fd >= 0) close(fd);
+    fs::permissions(folder, fs::perms::owner_all);
+    fs::remove_all(folder);
+    return fd >= 0;
+}
+
+}  // namespace file_safety
