@@ -45,9 +45,9 @@ inline std::string Listing(const fs::path& folder) {
     return joined;
 }
 
-// Runs body in a forked child and returns what it returned, or a line saying
-// how the child ended otherwise. The body must not use gtest assertions: they
-// would be lost with the child, so it reports what it saw in its text.
+// Runs body in a forked child and returns what it returned, with a line saying
+// how the child ended when it did not end well. The body must not use gtest
+// assertions: they would be lost with the child, so it reports what it saw.
 inline std::string InChild(const std::function<std::string()>& body) {
     int channel[2];
     if (pipe(channel) != 0) return "(no pipe)";
@@ -55,7 +55,15 @@ inline std::string InChild(const std::function<std::string()>& body) {
     if (child < 0) return "(no fork)";
     if (child == 0) {
         close(channel[0]);
-        const std::string report = body();
+        // Nothing may leave the body: the child would go on with the test program.
+        std::string report;
+        try {
+            report = body();
+        } catch (const std::exception& error) {
+            report = std::string("(child threw: ") + error.what() + ")";
+        } catch (...) {
+            report = "(child threw)";
+        }
         for (std::size_t done = 0; done < report.size();) {
             const ssize_t written = write(channel[1], report.data() + done, report.size() - done);
             if (written <= 0) _exit(3);
