@@ -112,6 +112,8 @@ protected:
         for (const auto& use : uses) {
             for (const std::string& result : {fresh, existing}) {
                 SCOPED_TRACE(std::string(use.role) + ", result " + fs::path(result).filename().string());
+                fs::remove(fresh);  // each call starts as it should end, so a fault shows once
+                WriteBytes(existing, earlierResult);
                 std::vector<std::string> args = use.args;
                 args.push_back(result);
                 const Outcome outcome = Call(args);
