@@ -7,6 +7,7 @@
 #include "Data.h"
 #include "Exception.h"
 #include "Files.h"
+#include "ImageLoader.h"
 #include "NumberText.h"
 
 namespace {
@@ -82,11 +83,14 @@ AnsiString FromStartFolder(const AnsiString& name) {
 std::vector<AnsiString> CheckFiles(TModule& module, const Arguments& args) {
     std::vector<AnsiString> problems;
     const AnsiString depthMap = FromStartFolder(args.files[0]);
-    if (FileExists(depthMap) && LoadBitmapFile(depthMap, module.DepthMap)) {
+    // The common forms are judged by their headers; the rest must be decoded.
+    int width = 0, height = 0;
+    const bool sized = FileExists(depthMap) && ProbeBmpSize(depthMap.c_str(), width, height);
+    if (sized || (FileExists(depthMap) && LoadBitmapFile(depthMap, module.DepthMap))) {
         module.DepthMapOk = true;
         module.DepthMapPath = depthMap;
-        module.ImageWidth = module.DepthMap->Width();
-        module.ImageHeight = module.DepthMap->Height();
+        module.ImageWidth = sized ? width : module.DepthMap->Width();
+        module.ImageHeight = sized ? height : module.DepthMap->Height();
         module.DepthMap.reset();
     } else {
         problems.push_back("-Указан неверный путь к файлу карты глубины или этот файл не является "

@@ -1,21 +1,31 @@
 #include "Bitmap.h"
 
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <new>
+#include <vector>
 
 #include "Exception.h"
 #include "Files.h"
+#include "ParallelBands.h"
 
 namespace {
 
 // Far beyond any picture this program makes; keeps absurd sizes away from the
 // allocator, which under the sanitizers would abort instead of failing.
 constexpr std::size_t kMaxImageBytes = std::size_t{1} << 40;
+
+// Bytes of rows per band when saving: bands written at once still finish
+// sooner than one write of the whole file, even though ext4 takes them in turn.
+constexpr std::size_t kBytesPerWrite = std::size_t{1} << 18;
 
 void PutLE(std::uint8_t* at, std::uint32_t value, int bytes) {
     for (int i = 0; i < bytes; ++i) at[i] = static_cast<std::uint8_t>(value >> (8 * i));
@@ -26,14 +36,14 @@ class PendingFile {
 public:
     PendingFile(const AnsiString& target, const AnsiString& shownPath);
     ~PendingFile();
-    std::FILE* Stream() { return stream_; }
-    // Flushes, closes and renames the temporary over the target.
+    int Fd() const { return fd_; }
+    // Closes and renames the temporary over the target.
     void Commit();
 
 private:
     AnsiString target_;
     AnsiString temporary_;
-    std::FILE* stream_ = nullptr;
+    int fd_ = -1;
 };
 
 mode_t ModeForNewFile(const AnsiString& target) {
@@ -59,26 +69,50 @@ PendingFile::PendingFile(const AnsiString& target, const AnsiString& shownPath) 
         temporary_.clear();
         throw cannotCreate;
     }
-    stream_ = fchmod(fd, ModeForNewFile(target)) == 0 ? fdopen(fd, "wb") : nullptr;
-    if (stream_ == nullptr) {
+    if (fchmod(fd, ModeForNewFile(target)) != 0) {
         close(fd);
         unlink(temporary_.c_str());
         throw cannotCreate;
     }
+    fd_ = fd;
 }
 
 PendingFile::~PendingFile() {
-    if (stream_ != nullptr) std::fclose(stream_);
+    if (fd_ >= 0) close(fd_);
     if (!temporary_.empty()) unlink(temporary_.c_str());
 }
 
+// No fsync: ext4 writes out a file's data when it is renamed over another
+// (auto_da_alloc) and, in its default ordered mode, commits the rename only
+// after that data, so a crash leaves the old file or the new one whole. A
+// sync would only make every run wait for the disk.
 void PendingFile::Commit() {
-    const bool flushed = std::fflush(stream_) == 0 && fsync(fileno(stream_)) == 0;
-    const bool closed = std::fclose(stream_) == 0;
-    stream_ = nullptr;
-    if (!flushed || !closed || std::rename(temporary_.c_str(), target_.c_str()) != 0)
-        throw Exception("Stream write error");
+    const bool closed = close(fd_) == 0;
+    fd_ = -1;
+    if (!closed || std::rename(temporary_.c_str(), target_.c_str()) != 0) throw Exception("Stream write error");
     temporary_.clear();
+}
+
+// Writes the parts, none of them empty, whole at offset, continuing after a
+// short write; raises
+// "Stream write error" when the file takes no more.
+void WriteAt(int fd, iovec* parts, int count, std::uint64_t offset) {
+    while (count > 0) {
+        const ssize_t done = pwritev(fd, parts, std::min(count, IOV_MAX), static_cast<off_t>(offset));
+        if (done < 0 && errno == EINTR) continue;
+        if (done <= 0) throw Exception("Stream write error");
+        offset += static_cast<std::uint64_t>(done);
+        for (std::size_t left = static_cast<std::size_t>(done); left > 0;) {
+            const std::size_t used = std::min(left, parts->iov_len);
+            parts->iov_base = static_cast<std::uint8_t*>(parts->iov_base) + used;
+            parts->iov_len -= used;
+            left -= used;
+            if (parts->iov_len == 0) {
+                ++parts;
+                --count;
+            }
+        }
+    }
 }
 
 }  // namespace
@@ -137,15 +171,15 @@ void TBitmap::SetHandle(HBITMAP image) {
     if (image != nullptr && image != image_.get()) image_.reset(image);
 }
 
-void TBitmap::WriteBmp(const ByteSink& sink) const {
+void TBitmap::FileHeader(std::uint8_t (&header)[54]) const {
     const int width = Width();
     const int height = Height();
-    const std::size_t rowSize = BitmapImage::RowSizeFor(width);
-    const std::size_t pixelBytes = rowSize * static_cast<std::size_t>(height);
+    const std::size_t pixelBytes = BitmapImage::RowSizeFor(width) * static_cast<std::size_t>(height);
     // The file's size fields are 32 bits wide; larger pictures cannot be written.
     if (54 + pixelBytes > 0xFFFFFFFFu) throw Exception("Stream write error");
-
-    std::uint8_t header[54] = {'B', 'M'};
+    std::fill(std::begin(header), std::end(header), 0);
+    header[0] = 'B';
+    header[1] = 'M';
     PutLE(header + 2, static_cast<std::uint32_t>(54 + pixelBytes), 4);  // file size
     PutLE(header + 10, 54, 4);                                          // pixel data offset
     PutLE(header + 14, 40, 4);                                          // info header size
@@ -155,8 +189,16 @@ void TBitmap::WriteBmp(const ByteSink& sink) const {
     PutLE(header + 28, 24, 2);                                          // bits per pixel
     PutLE(header + 34, static_cast<std::uint32_t>(pixelBytes), 4);
     // Compression, resolutions and colour counts stay 0.
+}
+
+void TBitmap::WriteBmp(const ByteSink& sink) const {
+    std::uint8_t header[54];
+    FileHeader(header);
     sink(header, sizeof header);
 
+    const int width = Width();
+    const int height = Height();
+    const std::size_t rowSize = BitmapImage::RowSizeFor(width);
     const std::size_t pixelRowBytes = 3 * static_cast<std::size_t>(width);
     static constexpr std::uint8_t zeros[3] = {};
     for (int y = height - 1; y >= 0; --y) {
@@ -165,11 +207,31 @@ void TBitmap::WriteBmp(const ByteSink& sink) const {
     }
 }
 
+// The bytes of WriteBmp, written from the rows themselves: each band of rows
+// is one run of the file, its rows in reverse order, the padding from zeros.
 void TBitmap::SaveToFile(const AnsiString& path) const {
     PendingFile file(NativePath(path), path);
-    std::FILE* stream = file.Stream();
-    WriteBmp([stream](const std::uint8_t* data, std::size_t size) {
-        if (std::fwrite(data, 1, size, stream) != size) throw Exception("Stream write error");
+    std::uint8_t header[54];
+    FileHeader(header);
+    iovec head = {header, sizeof header};
+    WriteAt(file.Fd(), &head, 1, 0);
+
+    int height = Height();
+    const std::size_t rowSize = BitmapImage::RowSizeFor(Width());
+    const std::size_t pixelRowBytes = 3 * static_cast<std::size_t>(Width());
+    static const std::uint8_t zeros[3] = {};
+    const int partsPerRow = rowSize > pixelRowBytes ? 2 : 1;
+    const int rowsPerBand = static_cast<int>(std::max<std::size_t>(1, kBytesPerWrite / std::max<std::size_t>(1, rowSize)));
+    if (rowSize == 0) height = 0;  // rows of no pixels take no bytes
+    ForEachBand(height, rowsPerBand, [&](int begin, int end) {
+        std::vector<iovec> parts;
+        parts.reserve(static_cast<std::size_t>(end - begin) * partsPerRow);
+        for (int y = end - 1; y >= begin; --y) {
+            parts.push_back({const_cast<std::uint8_t*>(ScanLine(y)), pixelRowBytes});
+            if (partsPerRow == 2) parts.push_back({const_cast<std::uint8_t*>(zeros), rowSize - pixelRowBytes});
+        }
+        const std::uint64_t firstFileRow = static_cast<std::uint64_t>(height - end);
+        WriteAt(file.Fd(), parts.data(), static_cast<int>(parts.size()), 54 + firstFileRow * rowSize);
     });
     file.Commit();
 }

@@ -77,6 +77,9 @@ public:
 
 private:
     void Resize(int width, int height);
+    // The 54 bytes before the rows; raises "Stream write error" for pictures
+    // too large for the format.
+    void FileHeader(std::uint8_t (&header)[54]) const;
 
     std::unique_ptr<BitmapImage> image_;
     TPixelFormat pixelFormat_ = pfDevice;

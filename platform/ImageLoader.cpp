@@ -2,10 +2,13 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -13,6 +16,7 @@
 #include <vector>
 
 #include "Files.h"
+#include "ParallelBands.h"
 
 // The decoder, for BMP only, reading from our own callbacks.
 #define STBI_ONLY_BMP
@@ -62,11 +66,17 @@ struct BmpLayout {
     const std::uint8_t* palette = nullptr;
     std::uint32_t paletteEntries = 0;
     std::uint32_t paletteEntrySize = 4;  // 3 in the old 12-byte header
-    const std::uint8_t* pixels = nullptr;
+    std::uint64_t pixelOffset = 0;
     std::uint64_t pixelBytes = 0;
+    const std::uint8_t* pixels = nullptr;  // null when the rows are not in memory
 };
 
-std::optional<BmpLayout> ParseBmp(const std::uint8_t* data, std::size_t size) {
+// data holds the first `size` bytes of a file of fileSize bytes: either all of
+// it or at least kHeadBytes, which covers every header and mask, so that the
+// verdict is the same as with the whole file. The palette is in data when
+// pixelOffset <= size.
+constexpr std::size_t kHeadBytes = 1 << 16;
+std::optional<BmpLayout> ParseBmp(const std::uint8_t* data, std::size_t size, std::uint64_t fileSize) {
     constexpr std::size_t kFileHeader = 14;
     if (size < kFileHeader + 4 || data[0] != 'B' || data[1] != 'M') return std::nullopt;
     const std::uint64_t pixelOffset = Le32(data + 10);
@@ -137,9 +147,10 @@ std::optional<BmpLayout> ParseBmp(const std::uint8_t* data, std::size_t size) {
     // Width and height are below 2^25, so none of this can overflow.
     const std::uint64_t rowBytes = (std::uint64_t{bmp.bitsPerPixel} * bmp.width + 31) / 32 * 4;
     const std::uint64_t rows = bmp.height < 0 ? -std::int64_t{bmp.height} : bmp.height;
+    bmp.pixelOffset = pixelOffset;
     bmp.pixelBytes = rowBytes * rows;
-    if (pixelOffset > size || bmp.pixelBytes > size - pixelOffset) return std::nullopt;
-    bmp.pixels = data + pixelOffset;
+    if (pixelOffset > fileSize || bmp.pixelBytes > fileSize - pixelOffset) return std::nullopt;
+    if (pixelOffset + bmp.pixelBytes <= size) bmp.pixels = data + pixelOffset;
     return bmp;
 }
 
@@ -223,46 +234,14 @@ struct StbFree {
     void operator()(stbi_uc* pixels) const { stbi_image_free(pixels); }
 };
 
-// Reads a regular file whole; empty when it cannot.
-std::vector<std::uint8_t> ReadRegularFile(const AnsiString& path) {
-    // Non-blocking, so that a named pipe cannot hold the open; reads of a
-    // regular file are not affected.
-    const int fd = open(NativePath(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return {};
-    std::vector<std::uint8_t> bytes;
-    struct stat info;
-    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
-        static_cast<std::uint64_t>(info.st_size) <= kMaxFileBytes) {
-        try {
-            bytes.resize(static_cast<std::size_t>(info.st_size));
-            std::size_t done = 0;
-            while (done < bytes.size()) {
-                const ssize_t got = read(fd, bytes.data() + done, bytes.size() - done);
-                if (got < 0 && errno == EINTR) continue;
-                if (got <= 0) break;  // an error, or the file got shorter
-                done += static_cast<std::size_t>(got);
-            }
-            bytes.resize(done);
-        } catch (const std::bad_alloc&) {
-            bytes.clear();
-        }
-    }
-    close(fd);
-    return bytes;
-}
-
-}  // namespace
-
-HBITMAP DecodeBmp(const std::uint8_t* data, std::size_t size) {
-    if (data == nullptr) return nullptr;
-    const std::optional<BmpLayout> bmp = ParseBmp(data, size);
-    if (!bmp) return nullptr;
-    PlainStream stream(*bmp);
+// The general decoder, for every form ParseBmp accepts.
+HBITMAP DecodeWithStb(const BmpLayout& bmp) {
+    PlainStream stream(bmp);
     const stbi_io_callbacks callbacks = stream.Callbacks();
     int width = 0, height = 0, channels = 0;
     const std::unique_ptr<stbi_uc, StbFree> rgb(
         stbi_load_from_callbacks(&callbacks, &stream, &width, &height, &channels, 3));
-    if (!rgb || width != bmp->width || height != std::abs(bmp->height)) return nullptr;
+    if (!rgb || width != bmp.width || height != std::abs(bmp.height)) return nullptr;
 
     try {
         auto image = std::make_unique<BitmapImage>(width, height);
@@ -283,10 +262,245 @@ HBITMAP DecodeBmp(const std::uint8_t* data, std::size_t size) {
     }
 }
 
+// The forms that make up nearly every depth map and texture, 8-bit palette and
+// 24-bit uncompressed, are decoded here directly into the image's rows, band
+// by band on every core, with the general decoder's pixels. Once the headers
+// pass ParseBmp nothing in the rows can make these forms fail, except a size
+// the general decoder refuses (3 × width × height beyond the int range).
+bool IsDirectForm(const BmpLayout& bmp) {
+    if (bmp.bitfields || (bmp.bitsPerPixel != 8 && bmp.bitsPerPixel != 24)) return false;
+    const std::uint64_t rows = static_cast<std::uint64_t>(std::abs(static_cast<std::int64_t>(bmp.height)));
+    return 3 * static_cast<std::uint64_t>(bmp.width) * rows <= static_cast<std::uint64_t>(INT_MAX);
+}
+
+// Blue, green, red of every palette index; indices past the file's palette are black.
+struct PaletteTable {
+    std::uint8_t bgr[256][3] = {};
+    explicit PaletteTable(const BmpLayout& bmp) {
+        if (bmp.bitsPerPixel != 8) return;
+        for (std::uint32_t i = 0; i < bmp.paletteEntries; ++i)
+            std::memcpy(bgr[i], bmp.palette + std::size_t{i} * bmp.paletteEntrySize, 3);
+    }
+};
+
+class DirectDecoder {
+public:
+    DirectDecoder(const BmpLayout& bmp, BitmapImage& image)
+        : bmp_(bmp), image_(image), palette_(bmp),
+          fileRowBytes_(static_cast<std::size_t>(bmp.pixelBytes / static_cast<std::uint64_t>(image.height))) {}
+
+    // File row of image row y (0 the top row).
+    std::size_t FileRow(int y) const { return bmp_.height < 0 ? y : image_.height - 1 - y; }
+    std::size_t FileRowBytes() const { return fileRowBytes_; }
+    std::uint8_t* ImageRow(int y) const { return image_.pixels.get() + image_.rowSize * static_cast<std::size_t>(y); }
+
+    // Image row y from its bytes as stored in the file.
+    void Convert(const std::uint8_t* from, int y) const {
+        std::uint8_t* to = ImageRow(y);
+        const std::size_t width = static_cast<std::size_t>(image_.width);
+        if (bmp_.bitsPerPixel == 24) {
+            std::memcpy(to, from, 3 * width);
+        } else {
+            for (std::size_t x = 0; x < width; ++x, to += 3) std::memcpy(to, palette_.bgr[from[x]], 3);
+        }
+        ClearPadding(y);
+    }
+    void ClearPadding(int y) const {
+        const std::size_t used = 3 * static_cast<std::size_t>(image_.width);
+        std::fill(ImageRow(y) + used, ImageRow(y) + image_.rowSize, 0);
+    }
+
+    // Rows per band: enough bytes that a band is worth a thread.
+    int RowsPerBand() const {
+        return static_cast<int>(std::max<std::size_t>(1, (std::size_t{1} << 18) / image_.rowSize));
+    }
+
+    void FromMemory() const {
+        ForEachBand(image_.height, RowsPerBand(), [this](int begin, int end) {
+            for (int y = begin; y < end; ++y) Convert(bmp_.pixels + FileRow(y) * fileRowBytes_, y);
+        });
+    }
+
+    // False when the file yielded fewer bytes than its length promised.
+    bool FromFile(int fd) const {
+        std::atomic<bool> whole{true};
+        ForEachBand(image_.height, RowsPerBand(), [&](int begin, int end) {
+            if (!(bmp_.bitsPerPixel == 24 ? ReadRowsInPlace(fd, begin, end) : ReadAndConvert(fd, begin, end)))
+                whole = false;
+        });
+        return whole;
+    }
+
+private:
+    // A 24-bit file row is laid out as the image's row: read straight into it.
+    bool ReadRowsInPlace(int fd, int begin, int end) const {
+        const int rowsPerCall = static_cast<int>(
+            std::clamp<std::size_t>((std::size_t{1} << 20) / fileRowBytes_, 1, IOV_MAX));
+        std::vector<iovec> rows(static_cast<std::size_t>(std::min(rowsPerCall, end - begin)));
+        for (int first = begin; first < end; first += rowsPerCall) {
+            const int last = std::min(end, first + rowsPerCall);
+            // Stored bottom-up, the file's rows run from the image's last one.
+            const int count = last - first;
+            for (int i = 0; i < count; ++i) {
+                const int y = bmp_.height < 0 ? first + i : last - 1 - i;
+                rows[static_cast<std::size_t>(i)] = {ImageRow(y), fileRowBytes_};
+            }
+            const std::size_t lowest = std::min(FileRow(first), FileRow(last - 1));
+            if (!ReadFully(fd, rows.data(), count, bmp_.pixelOffset + lowest * fileRowBytes_)) return false;
+            for (int y = first; y < last; ++y) ClearPadding(y);
+        }
+        return true;
+    }
+
+    bool ReadAndConvert(int fd, int begin, int end) const {
+        const int rowsPerCall = static_cast<int>(std::max<std::size_t>(1, (std::size_t{1} << 17) / fileRowBytes_));
+        std::vector<std::uint8_t> buffer(static_cast<std::size_t>(std::min(rowsPerCall, end - begin)) * fileRowBytes_);
+        for (int first = begin; first < end; first += rowsPerCall) {
+            const int last = std::min(end, first + rowsPerCall);
+            const std::size_t lowest = std::min(FileRow(first), FileRow(last - 1));
+            iovec all = {buffer.data(), static_cast<std::size_t>(last - first) * fileRowBytes_};
+            if (!ReadFully(fd, &all, 1, bmp_.pixelOffset + lowest * fileRowBytes_)) return false;
+            for (int y = first; y < last; ++y) Convert(buffer.data() + (FileRow(y) - lowest) * fileRowBytes_, y);
+        }
+        return true;
+    }
+
+    // One call reads a regular file's range whole unless the file ends early,
+    // which is the only short read counted on: anything short is a failure.
+    static bool ReadFully(int fd, const iovec* parts, int count, std::uint64_t offset) {
+        std::size_t wanted = 0;
+        for (int i = 0; i < count; ++i) wanted += parts[i].iov_len;
+        ssize_t got;
+        do {
+            got = preadv(fd, parts, count, static_cast<off_t>(offset));
+        } while (got < 0 && errno == EINTR);
+        return got >= 0 && static_cast<std::size_t>(got) == wanted;
+    }
+
+    const BmpLayout& bmp_;
+    BitmapImage& image_;
+    const PaletteTable palette_;
+    const std::size_t fileRowBytes_;
+};
+
+std::unique_ptr<BitmapImage> NewImage(const BmpLayout& bmp) {
+    try {
+        return std::make_unique<BitmapImage>(bmp.width, std::abs(bmp.height));
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+class OpenFile {
+public:
+    // Non-blocking, so that a named pipe cannot hold the open; reads of a
+    // regular file are not affected.
+    explicit OpenFile(const char* name)
+        : fd_(open(NativePath(name).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)) {}
+    ~OpenFile() {
+        if (fd_ >= 0) close(fd_);
+    }
+    OpenFile(const OpenFile&) = delete;
+    OpenFile& operator=(const OpenFile&) = delete;
+    int Fd() const { return fd_; }
+
+    // The length of a regular file the decoder could take; nothing otherwise.
+    std::optional<std::uint64_t> Length() const {
+        struct stat info;
+        if (fd_ < 0 || fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode) ||
+            static_cast<std::uint64_t>(info.st_size) > kMaxFileBytes)
+            return std::nullopt;
+        return static_cast<std::uint64_t>(info.st_size);
+    }
+
+    // Up to `length` bytes from the start; fewer when the file got shorter.
+    std::vector<std::uint8_t> ReadHead(std::uint64_t length) const {
+        std::vector<std::uint8_t> bytes;
+        try {
+            bytes.resize(static_cast<std::size_t>(length));
+            std::size_t done = 0;
+            while (done < bytes.size()) {
+                const ssize_t got = pread(fd_, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+                if (got < 0 && errno == EINTR) continue;
+                if (got <= 0) break;  // an error, or the file got shorter
+                done += static_cast<std::size_t>(got);
+            }
+            bytes.resize(done);
+        } catch (const std::bad_alloc&) {
+            bytes.clear();
+        }
+        return bytes;
+    }
+
+private:
+    int fd_;
+};
+
+// The headers of an open file, when its first bytes could be read.
+struct FileHead {
+    std::uint64_t length = 0;
+    std::vector<std::uint8_t> bytes;  // the whole file, or its first kHeadBytes
+    std::optional<BmpLayout> bmp;
+};
+
+std::optional<FileHead> ReadFileHead(const OpenFile& file) {
+    const std::optional<std::uint64_t> length = file.Length();
+    if (!length) return std::nullopt;
+    FileHead head;
+    head.length = *length;
+    head.bytes = file.ReadHead(std::min<std::uint64_t>(*length, kHeadBytes));
+    if (head.bytes.size() != std::min<std::uint64_t>(*length, kHeadBytes)) return std::nullopt;
+    head.bmp = ParseBmp(head.bytes.data(), head.bytes.size(), head.length);
+    return head;
+}
+
+}  // namespace
+
+HBITMAP DecodeBmp(const std::uint8_t* data, std::size_t size) {
+    if (data == nullptr) return nullptr;
+    const std::optional<BmpLayout> bmp = ParseBmp(data, size, size);
+    if (!bmp) return nullptr;
+    if (!IsDirectForm(*bmp)) return DecodeWithStb(*bmp);
+    std::unique_ptr<BitmapImage> image = NewImage(*bmp);
+    if (image) DirectDecoder(*bmp, *image).FromMemory();
+    return image.release();
+}
+
+HBITMAP DecodeBmpGenerally(const std::uint8_t* data, std::size_t size) {
+    if (data == nullptr) return nullptr;
+    const std::optional<BmpLayout> bmp = ParseBmp(data, size, size);
+    return bmp ? DecodeWithStb(*bmp) : nullptr;
+}
+
 HBITMAP LoadImageA(void* /*instance*/, const char* name, unsigned type, int cx, int cy, unsigned flags) {
     // Only files, at their own size: there are no resources and no scaling here.
     if (name == nullptr || type != IMAGE_BITMAP || (flags & LR_LOADFROMFILE) == 0 || cx != 0 || cy != 0)
         return nullptr;
-    const std::vector<std::uint8_t> bytes = ReadRegularFile(name);
+    const OpenFile file(name);
+    if (file.Fd() < 0) return nullptr;
+    if (const std::optional<FileHead> head = ReadFileHead(file)) {
+        if (head->bytes.size() == head->length) return DecodeBmp(head->bytes.data(), head->bytes.size());
+        const BmpLayout* bmp = head->bmp ? &*head->bmp : nullptr;
+        if (bmp != nullptr && IsDirectForm(*bmp) && bmp->pixelOffset <= head->bytes.size()) {
+            std::unique_ptr<BitmapImage> image = NewImage(*bmp);
+            if (!image) return nullptr;
+            if (DirectDecoder(*bmp, *image).FromFile(file.Fd())) return image.release();
+        }
+    }
+    // Every other form, a damaged file, or one that changed while being read:
+    // the whole file as it is now.
+    const std::optional<std::uint64_t> length = file.Length();
+    if (!length) return nullptr;
+    const std::vector<std::uint8_t> bytes = file.ReadHead(*length);
     return DecodeBmp(bytes.data(), bytes.size());
+}
+
+bool ProbeBmpSize(const char* name, int& width, int& height) {
+    if (name == nullptr) return false;
+    const OpenFile file(name);
+    const std::optional<FileHead> head = ReadFileHead(file);
+    if (!head || !head->bmp || !IsDirectForm(*head->bmp)) return false;
+    width = head->bmp->width;
+    height = std::abs(head->bmp->height);
+    return true;
 }

@@ -17,3 +17,12 @@ HBITMAP LoadImageA(void* instance, const char* name, unsigned type, int cx, int 
 
 // The same decoding from bytes in memory.
 HBITMAP DecodeBmp(const std::uint8_t* data, std::size_t size);
+
+// The same pixels from the general decoder alone, which DecodeBmp and
+// LoadImageA bypass for 8-bit palette and 24-bit files; for comparing the two.
+HBITMAP DecodeBmpGenerally(const std::uint8_t* data, std::size_t size);
+
+// The picture's size from the headers alone, when they show that LoadImageA
+// reads the file: an 8-bit palette or 24-bit file whose length holds every
+// row. False otherwise, also for files that only decoding can judge.
+bool ProbeBmpSize(const char* name, int& width, int& height);
