@@ -34,6 +34,9 @@ struct RecoveryCase {
     int savedWidth;
 };
 
+// Named by its case, in test names and messages.
+void PrintTo(const RecoveryCase& c, std::ostream* out) { *out << c.name; }
+
 class RecoveryTest : public WizardTest, public ::testing::WithParamInterface<RecoveryCase> {};
 
 std::vector<AnsiString> Lines() {
