@@ -240,6 +240,7 @@ TEST_F(HostileFilesTest, AHugeClaimedPictureIsRefusedWithinBoundedMemory) {
     EXPECT_EQ(outcome.status, 2);
     // The file is read whole (a few kilobytes) and the refusal is text: 1 MB
     // is far above both and far below the 3.6 GB of even 8-bit rows.
+    EXPECT_GT(largestBlock.load(), 0u) << "the hook saw nothing: it proves nothing";
     EXPECT_LT(largestBlock.load(), std::size_t{1} << 20);
 #endif
 }
