@@ -1,14 +1,18 @@
-// The engine's stages one by one on a generated depth map of N × N pixels
-// (N = 2000 unless STEREOGRAM_BENCH_SIZE says otherwise).
+// The engine's stages one by one, and whole runs, on a generated depth map of
+// N × N pixels (N = 2000 unless STEREOGRAM_BENCH_SIZE says otherwise), stored
+// as the 8-bit grey BMP that depth maps usually are.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "Data.h"
+#include "GenerationProgress.h"
 
 namespace {
 
@@ -19,25 +23,55 @@ int Size() {
 
 std::string Folder() { return "/tmp/engine_bench_" + std::to_string(getpid()); }
 
-// A dome on a ramp, grey, written once as a 24-bit file.
+void PutLE(std::vector<std::uint8_t>& out, std::size_t at, std::uint32_t value) {
+    for (int i = 0; i < 4; ++i) out[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
+}
+
+// A dome on a ramp, written once, before any timing, as an 8-bit grey BMP.
 const std::string& DepthMapFile() {
     static const std::string path = [] {
         const int n = Size();
-        TBitmap map;
-        map.SetWidth(n);
-        map.SetHeight(n);
-        map.SetPixelFormat(pf24bit);
+        const std::size_t rowBytes = (static_cast<std::size_t>(n) + 3) & ~std::size_t{3};
+        std::vector<std::uint8_t> file(54 + 1024 + rowBytes * n, 0);
+        file[0] = 'B';
+        file[1] = 'M';
+        PutLE(file, 2, static_cast<std::uint32_t>(file.size()));
+        PutLE(file, 10, 54 + 1024);
+        PutLE(file, 14, 40);
+        PutLE(file, 18, static_cast<std::uint32_t>(n));
+        PutLE(file, 22, static_cast<std::uint32_t>(n));
+        file[26] = 1;
+        file[28] = 8;
+        for (int g = 0; g < 256; ++g)
+            for (int c = 0; c < 3; ++c) file[54 + 4 * g + c] = static_cast<std::uint8_t>(g);
         for (int y = 0; y < n; ++y)
             for (int x = 0; x < n; ++x) {
                 const double dx = (x - n / 2.0) / (n / 3.0), dy = (y - n / 2.0) / (n / 3.0);
                 const double r = dx * dx + dy * dy;
                 const int grey = r < 1 ? static_cast<int>(255 * std::sqrt(1 - r)) : x * 64 / n;
-                for (int b = 0; b < 3; ++b) map.ScanLine(y)[3 * x + b] = static_cast<std::uint8_t>(grey);
+                file[54 + 1024 + rowBytes * static_cast<std::size_t>(n - 1 - y) + x] = static_cast<std::uint8_t>(grey);
             }
         std::filesystem::create_directories(Folder());
-        const std::string file = Folder() + "/map.bmp";
-        map.SaveToFile(file);
-        return file;
+        const std::string name = Folder() + "/map.bmp";
+        std::ofstream(name, std::ios::binary).write(reinterpret_cast<const char*>(file.data()),
+                                                   static_cast<std::streamsize>(file.size()));
+        return name;
+    }();
+    return path;
+}
+
+// A texture as tall as the map, saved as a 24-bit file.
+const std::string& TextureFile() {
+    static const std::string path = [] {
+        TBitmap texture;
+        texture.SetWidth(160);
+        texture.SetHeight(Size());
+        for (int y = 0; y < Size(); ++y)
+            for (int i = 0; i < 480; ++i) texture.ScanLine(y)[i] = static_cast<std::uint8_t>(i * 31 + y * 17);
+        std::filesystem::create_directories(Folder());
+        const std::string name = Folder() + "/texture.bmp";
+        texture.SaveToFile(name);
+        return name;
     }();
     return path;
 }
@@ -58,12 +92,17 @@ struct Prepared {
         module.Stereogram->SetHeight(module.ImageHeight);
         module.Stereogram->SetPixelFormat(pf24bit);
         if (withGrid) module.ProcessDepthMap();
-        module.Texture = std::make_unique<TBitmap>();
-        module.Texture->SetWidth(160);
-        module.Texture->SetHeight(module.ImageHeight);
-        for (int y = 0; y < module.ImageHeight; ++y)
-            for (int i = 0; i < 480; ++i) module.Texture->ScanLine(y)[i] = static_cast<std::uint8_t>(i * 31 + y * 17);
+        LoadBitmapFile(TextureFile(), module.Texture);
     }
+};
+
+class QuietProgress : public GenerationProgress {
+public:
+    void ClearLines() override {}
+    void AddLine(const AnsiString&) override {}
+    void ReplaceLine(int, const AnsiString&) override {}
+    void HandlePendingEvents() override {}
+    void SetButtonsEnabled(bool) override {}
 };
 
 void SetPixels(benchmark::State& state) {
@@ -71,6 +110,7 @@ void SetPixels(benchmark::State& state) {
 }
 
 void Load(benchmark::State& state) {
+    DepthMapFile();
     std::unique_ptr<TBitmap> map;
     for (auto _ : state) benchmark::DoNotOptimize(LoadBitmapFile(DepthMapFile(), map));
     SetPixels(state);
@@ -97,15 +137,44 @@ void GenerateTextured(benchmark::State& state) {
 void Save(benchmark::State& state) {
     Prepared p(false);
     const std::string result = Folder() + "/result.bmp";
-    for (auto _ : state) SaveBitmapFile(result, *p.module.Stereogram);
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::filesystem::remove(result);  // a new file, as the comparison writes
+        state.ResumeTiming();
+        SaveBitmapFile(result, *p.module.Stereogram);
+    }
     SetPixels(state);
 }
+
+// The run as the command line makes it, from the file to the saved result,
+// fresh memory included.
+void WholeRun(benchmark::State& state, bool textured) {
+    const std::string result = Folder() + "/run.bmp";
+    TModule module(nullptr);
+    module.DepthMapPath = DepthMapFile();
+    module.ResultPath = result;
+    module.ImageWidth = module.ImageHeight = Size();
+    module.UseTexture = textured;
+    if (textured) LoadBitmapFile(TextureFile(), module.Texture);
+    QuietProgress progress;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::filesystem::remove(result);
+        state.ResumeTiming();
+        module.RunGeneration(progress);
+    }
+    SetPixels(state);
+}
+void RunRandomDot(benchmark::State& state) { WholeRun(state, false); }
+void RunTextured(benchmark::State& state) { WholeRun(state, true); }
 
 BENCHMARK(Load)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(ProcessDepthMap)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(GenerateRandomDot)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(GenerateTextured)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(Save)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(RunRandomDot)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(RunTextured)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

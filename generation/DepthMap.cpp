@@ -48,6 +48,7 @@ void TModule::ProcessDepthMap() {
     if (DepthMap == nullptr || DepthMap->Width() < width)
         throw Exception("The depth map is narrower than the picture");
     DepthGrid = std::make_unique<ColumnGrid>(width, height);
+    AdviseHugePages(DepthGrid->Row(0), sizeof(float) * static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
     ForEachBand(height, RowsPerBand(width), [&](int begin, int end) {
         for (int y = begin; y < end; ++y) {
             const std::uint8_t* row = DepthMap->ScanLine(y);

@@ -1,6 +1,7 @@
 #include "RowLinking.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "Data.h"
 
@@ -8,10 +9,7 @@ SeparationTable::SeparationTable(TModule& module) : module_(module), separations
     for (int z = 0; z < kTabulated; ++z) separations_[z] = module.Separation(z);
 }
 
-int SeparationTable::operator()(float depth) const {
-    const int z = static_cast<int>(depth);
-    return z >= 0 && z < kTabulated ? separations_[z] : module_.Separation(z);
-}
+int SeparationTable::Untabulated(int z) const { return module_.Separation(z); }
 
 int RowsPerBand(int width) { return std::max(1, (1 << 16) / std::max(1, width)); }
 
@@ -39,7 +37,16 @@ void LinkRow(const int* separations, int width, int* same) {
 }
 
 void WriteRow(const COLORREF* colors, int width, std::uint8_t* row) {
-    for (int x = 0; x < width; ++x) {
+    // Four bytes at a time, the fourth overwritten by the next pixel; the
+    // last pixel's three bytes one by one, so nothing past the row is touched.
+    int x = 0;
+    for (; x + 1 < width; ++x) {
+        const auto v = static_cast<std::uint32_t>(SwapRedBlue(static_cast<int>(colors[x])));
+        const std::uint8_t bytes[4] = {static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8),
+                                       static_cast<std::uint8_t>(v >> 16), 0};
+        std::memcpy(row + 3 * x, bytes, 4);
+    }
+    for (; x < width; ++x) {
         const COLORREF v = static_cast<COLORREF>(SwapRedBlue(static_cast<int>(colors[x])));
         row[3 * x] = static_cast<std::uint8_t>(v);
         row[3 * x + 1] = static_cast<std::uint8_t>(v >> 8);

@@ -13,10 +13,14 @@ class TModule;
 class SeparationTable {
 public:
     explicit SeparationTable(TModule& module);
-    int operator()(float depth) const;
+    int operator()(float depth) const {
+        const int z = static_cast<int>(depth);
+        return z >= 0 && z < kTabulated ? separations_[static_cast<std::size_t>(z)] : Untabulated(z);
+    }
 
 private:
     static constexpr int kTabulated = 1024;  // depths 0 … 1023
+    int Untabulated(int z) const;
     TModule& module_;
     std::vector<int> separations_;
 };

@@ -19,6 +19,24 @@ COLORREF Sample(const TBitmap& texture, int x, int y) {
     return static_cast<COLORREF>(p[2] | (p[1] << 8) | (p[0] << 16));
 }
 
+constexpr int kUnknown = -10;
+
+// The leftmost column LinkRow would link, without linking. With separations
+// of at least 0 a pair whose left end fits links that end (or finds it linked
+// already), links only columns at or right of it, and a separation of 0 links
+// nothing; so the answer is the leftmost such end. kUnknown when a
+// separation is negative, where only linking tells.
+int LeftmostLink(const int* separations, int width) {
+    int leftmost = width;
+    for (int x = 0; x < width; ++x) {
+        const int s = separations[x];
+        if (s < 0) return kUnknown;
+        const int left = x - s / 2;
+        if (s > 0 && left >= 0 && left + s < width) leftmost = std::min(leftmost, left);
+    }
+    return leftmost < width ? leftmost : kNoLink;
+}
+
 }  // namespace
 
 void TModule::GenerateTextured() {
@@ -39,14 +57,19 @@ void TModule::GenerateTextured() {
     ForEachBand(height, RowsPerBand(width), [&](int begin, int end) {
         std::vector<int> same(width), separations(width);
         for (int y = begin; y < end; ++y) {
-            linkRow(y, separations, same);
+            const float* depths = DepthGrid->Row(y);
+            for (int x = 0; x < width; ++x) separations[x] = separation(depths[x]);
             rowLargest[y] = width > 0 ? *std::max_element(separations.begin(), separations.end()) : 0;
-            rowLeftmostLink[y] = kNoLink;
-            for (int x = 0; x < width; ++x)
-                if (same[x] != x) {
-                    rowLeftmostLink[y] = x;
-                    break;
-                }
+            rowLeftmostLink[y] = LeftmostLink(separations.data(), width);
+            if (rowLeftmostLink[y] == kUnknown) {
+                LinkRow(separations.data(), width, same.data());
+                rowLeftmostLink[y] = kNoLink;
+                for (int x = 0; x < width; ++x)
+                    if (same[x] != x) {
+                        rowLeftmostLink[y] = x;
+                        break;
+                    }
+            }
         }
     });
     std::vector<int> period(height), lastLinkedAtStart(height);
@@ -64,6 +87,10 @@ void TModule::GenerateTextured() {
         for (int y = begin; y < end; ++y) {
             linkRow(y, separations, same);
             int lastLinkedColumn = lastLinkedAtStart[y];
+            const int p = period[y];
+            // x % p, kept as x falls, when the period is positive (as any
+            // depth map's is); otherwise the remainder itself.
+            int column = p > 0 && width > 0 ? (width - 1) % p : 0;
             for (int x = width - 1; x >= 0; --x) {
                 if (same[x] != x) {
                     colors[x] = colors[same[x]];
@@ -71,8 +98,9 @@ void TModule::GenerateTextured() {
                 } else if (x + 1 == lastLinkedColumn) {
                     colors[x] = colors[x + 1];
                 } else {
-                    colors[x] = Sample(texture, x % period[y], y);
+                    colors[x] = Sample(texture, p > 0 ? column : x % p, y);
                 }
+                if (--column < 0) column = p - 1;
             }
             WriteRow(colors.data(), width, Stereogram->ScanLine(y));
         }

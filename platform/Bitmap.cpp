@@ -1,5 +1,6 @@
 #include "Bitmap.h"
 
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/uio.h>
 #include <unistd.h>
@@ -7,6 +8,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
@@ -22,6 +25,8 @@ namespace {
 // Far beyond any picture this program makes; keeps absurd sizes away from the
 // allocator, which under the sanitizers would abort instead of failing.
 constexpr std::size_t kMaxImageBytes = std::size_t{1} << 40;
+
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
 
 // Bytes of rows per band when saving: bands written at once still finish
 // sooner than one write of the whole file, even though ext4 takes them in turn.
@@ -127,7 +132,23 @@ BitmapImage::BitmapImage(int w, int h)
     const std::size_t bytes = rowSize * static_cast<std::size_t>(height);
     if (bytes > kMaxImageBytes) throw std::bad_alloc();
     // Not zero-filled: every pixel of a new image gets written by its maker.
-    pixels = std::make_unique_for_overwrite<std::uint8_t[]>(bytes);
+    // Large images start on a huge page boundary, so that all of them can lie in huge pages.
+    const std::size_t alignment = bytes >= kHugePage ? kHugePage : alignof(std::max_align_t);
+    pixels = std::unique_ptr<std::uint8_t[], PixelRelease>(
+        static_cast<std::uint8_t*>(::operator new[](bytes, std::align_val_t{alignment})), PixelRelease{alignment});
+    AdviseHugePages(pixels.get(), bytes);
+}
+
+void PixelRelease::operator()(std::uint8_t* block) const {
+    ::operator delete[](block, std::align_val_t{alignment});
+}
+
+void AdviseHugePages(void* block, std::size_t bytes) {
+    // Only whole huge pages inside the block; smaller blocks are left alone.
+    const auto start = reinterpret_cast<std::uintptr_t>(block);
+    const std::uintptr_t first = (start + kHugePage - 1) & ~(kHugePage - 1);
+    const std::uintptr_t end = (start + bytes) & ~(kHugePage - 1);
+    if (end > first) madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
 }
 
 COLORREF TCanvas::Pixels(int x, int y) const {

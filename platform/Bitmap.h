@@ -16,17 +16,27 @@ using ByteSink = std::function<void(const std::uint8_t* data, std::size_t size)>
 
 enum TPixelFormat { pfDevice, pf24bit };
 
+// Frees an image's pixels, allocated with this alignment.
+struct PixelRelease {
+    std::size_t alignment = 0;
+    void operator()(std::uint8_t* block) const;
+};
+
 // The image behind a bitmap, as the loader hands it over: width × height
 // pixels, rows of blue, green, red padded to 4 bytes, the top row first.
 struct BitmapImage {
     int width = 0;
     int height = 0;
     std::size_t rowSize = 0;  // 3 × width rounded up to a multiple of 4
-    std::unique_ptr<std::uint8_t[]> pixels;
+    std::unique_ptr<std::uint8_t[], PixelRelease> pixels;
 
     BitmapImage(int w, int h);  // rows allocated, contents unspecified
     static std::size_t RowSizeFor(int w);
 };
+// Asks for a large block's memory in huge pages where the system offers them:
+// far fewer page faults when a big picture is first written.
+void AdviseHugePages(void* block, std::size_t bytes);
+
 // An image handle: an image not yet owned by a bitmap, or null for "no image".
 using HBITMAP = BitmapImage*;
 
