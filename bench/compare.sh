@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# The whole command beside Netpbm's pamstereogram on the same depth maps.
+#   bash bench/compare.sh BINDIR
+# For each size (COMPARE_SIZES, default "600 2000 4000 8000") it draws an
+# elliptic depth map (PGM for the peer, 8-bit palette BMP for us), then times
+# random dots (ours: stereogram MAP OUT; peer: pamstereogram -color) and a
+# texture (ours: --texture, a 24-bit BMP as tall as the map; peer: -patfile
+# with the same 128-pixel-wide pattern). Each command runs COMPARE_RUNS times
+# (default 5) into a file removed before each run; the table gives the median
+# wall time and the largest peak RSS. Everything is made in a temporary folder
+# that is removed at the end.
+set -euo pipefail
+
+bindir=${1:?usage: compare.sh BINDIR}
+bindir=$(cd "$bindir" && pwd)
+sizes=${COMPARE_SIZES:-600 2000 4000 8000}
+runs=${COMPARE_RUNS:-5}
+ours=$bindir/stereogram
+texture=$bindir/textures/02.bmp
+
+for tool in pgmramp ppmtobmp bmptopnm pamcut pnmtile pamstereogram; do
+  command -v "$tool" >/dev/null || { echo "compare.sh: $tool is missing (Debian netpbm)" >&2; exit 1; }
+done
+[[ -x /usr/bin/time ]] || { echo "compare.sh: /usr/bin/time is missing (Debian time)" >&2; exit 1; }
+[[ -x $ours && -f $texture ]] || { echo "compare.sh: no $ours or $texture; build first" >&2; exit 1; }
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# Runs the command $runs times; prints "median-seconds peak-kilobytes".
+# $1 is the file the command writes, removed before each run; with $2 = stdout
+# the command's standard output goes there (else it is discarded).
+measure() {
+  local out=$1 sink=/dev/null
+  [[ $2 == stdout ]] && sink=$out
+  shift 2
+  local times=() peak=0 start end rss
+  for ((i = 0; i < runs; ++i)); do
+    rm -f "$out"
+    start=$(date +%s%N)
+    /usr/bin/time -f %M -o "$work/rss" "$@" >"$sink"
+    end=$(date +%s%N)
+    times+=($((end - start)))
+    rss=$(tail -1 "$work/rss")
+    ((rss > peak)) && peak=$rss
+  done
+  local median
+  median=$(printf '%s\n' "${times[@]}" | sort -n | sed -n "$(((runs + 1) / 2))p")
+  echo "$(awk -v ns="$median" 'BEGIN { printf "%.4f", ns / 1e9 }') $peak"
+}
+
+bmptopnm "$texture" 2>/dev/null | pamcut -width 128 >"$work/pattern.ppm"
+
+printf '%-6s %-10s %9s %9s %9s %9s %7s %8s\n' size picture "ours ms" "ours MP/s" "peer ms" "peer MP/s" ratio "ours B/px"
+for n in $sizes; do
+  pgmramp -ellipse "$n" "$n" >"$work/map.pgm"
+  ppmtobmp -bpp 8 "$work/map.pgm" >"$work/map.bmp" 2>/dev/null
+  bits=$(od -An -tu2 -j28 -N2 "$work/map.bmp" | tr -d ' ')
+  [[ $bits == 8 ]] || { echo "compare.sh: ppmtobmp wrote $bits bits per pixel, not 8" >&2; exit 1; }
+  pnmtile 128 "$n" "$work/pattern.ppm" | ppmtobmp -bpp 24 >"$work/texture.bmp" 2>/dev/null
+
+  for picture in random-dot textured; do
+    if [[ $picture == random-dot ]]; then
+      read -r our_s our_kb < <(measure "$work/ours.bmp" file "$ours" "$work/map.bmp" "$work/ours.bmp")
+      read -r peer_s peer_kb < <(measure "$work/peer.ppm" stdout pamstereogram -color "$work/map.pgm")
+    else
+      read -r our_s our_kb < <(measure "$work/ours.bmp" file "$ours" --texture "$work/texture.bmp" "$work/map.bmp" "$work/ours.bmp")
+      read -r peer_s peer_kb < <(measure "$work/peer.ppm" stdout pamstereogram -patfile "$work/pattern.ppm" "$work/map.pgm")
+    fi
+    awk -v n="$n" -v p="$picture" -v os="$our_s" -v ps="$peer_s" -v kb="$our_kb" 'BEGIN {
+      mp = n * n / 1e6
+      printf "%-6s %-10s %9.1f %9.0f %9.1f %9.0f %7.1f %8.1f\n", n, p, os * 1000, mp / os, ps * 1000, mp / ps, ps / os, kb * 1024 / (n * n)
+    }'
+  done
+  rm -f "$work"/map.* "$work"/texture.bmp "$work"/ours.bmp "$work"/peer.ppm
+done
+echo "ratio: the peer's wall time over ours; B/px: our peak resident bytes per depth-map pixel"
