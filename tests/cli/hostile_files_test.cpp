@@ -187,61 +187,87 @@ std::size_t AddressSpaceInUse() {
     return pages * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
 }
 
-// A header claiming 60000 × 60000 pixels (10.8 GB as 24-bit rows) is refused
-// with the check's message where only 256 MB more address space may be taken:
-// reserving the picture would fail there, and failing must still be a refusal.
-TEST_F(HostileFilesTest, AHugeClaimedPictureIsRefusedWithinBoundedMemory) {
-    std::vector<std::pair<const char*, std::string>> files;
-    const std::string tiny = (folder / "tiny-huge.bmp").string();
-    WriteBytes(tiny, Patched(GreyMap(), {{kWidthField, 60000}, {kHeightField, 60000}}));
-    files.emplace_back("a few kilobytes claiming 60000 x 60000", tiny);
 #if !defined(__SANITIZE_ADDRESS__)
-    // The same picture with every byte present (3.6 GB at 8 bits, a sparse
-    // file): the header is sound, the memory to read it is not there. Under
-    // the address sanitizer an allocation that fails ends the process, so
-    // this one is left to the plain build.
-    const std::string sparse = (folder / "sparse-huge.bmp").string();
+// An 8-bit file of width × height with its headers and palette only; the rows
+// are a hole of the file's full length, taking no disk.
+std::string WriteSparseGrey(const fs::path& path, int width, int height) {
     BmpSpec small = GreyMap();
     small.width = small.height = 4;
     std::vector<std::uint8_t> head = BuildBmp(small);
-    head.resize(head.size() - 16);  // the 4 × 4 pixels: only the headers and palette stay
-    PutLE(head, kWidthField, 60000, 4);
-    PutLE(head, kHeightField, 60000, 4);
-    const std::uint64_t size = head.size() + std::uint64_t{60000} * 60000;
+    head.resize(head.size() - 16);  // the 4 × 4 pixels
+    PutLE(head, kWidthField, static_cast<std::uint32_t>(width), 4);
+    PutLE(head, kHeightField, static_cast<std::uint32_t>(height), 4);
+    const std::uint64_t size = head.size() + RowBytes(width, 8) * static_cast<std::uint64_t>(height);
     PutLE(head, 2, static_cast<std::uint32_t>(size), 4);
-    WriteBytes(sparse, Bytes(head));
-    fs::resize_file(sparse, size);
-    files.emplace_back("a sparse 3.6 GB file of 60000 x 60000 at 8 bits", sparse);
+    WriteBytes(path, Bytes(head));
+    fs::resize_file(path, size);
+    return path.string();
+}
 #endif
-    for (const auto& [why, path] : files) {
-        SCOPED_TRACE(why);
-        const std::string result = (folder / "r.bmp").string();
+
+// Pictures far larger than memory, where only 256 MB more address space may
+// be taken: a refusal or a clear error, never a crash, nothing written.
+TEST_F(HostileFilesTest, HugePicturesAreRefusedWithinBoundedMemory) {
+    // Claims of a few kilobytes: one beyond what either decoder takes, one
+    // that the direct reader of 8-bit rows would take if the file held it.
+    const std::string claims[] = {(folder / "claims-60000.bmp").string(), (folder / "claims-20000.bmp").string()};
+    WriteBytes(claims[0], Patched(GreyMap(), {{kWidthField, 60000}, {kHeightField, 60000}}));
+    WriteBytes(claims[1], Patched(GreyMap(), {{kWidthField, 20000}, {kHeightField, 20000}}));
+    const struct {
+        const char* why;
+        std::string path;
+        int mapStatus;
+        std::string mapErrors;
+    } files[] = {
+        // 10.8 GB and 1.2 GB as 24-bit rows.
+        {"a few kilobytes claiming 60000 x 60000", claims[0], 2, kDepthMapRefused},
+        {"a few kilobytes claiming 20000 x 20000", claims[1], 2, kDepthMapRefused},
+#if !defined(__SANITIZE_ADDRESS__)
+        // Under the address sanitizer an allocation that fails ends the
+        // process, so files that really hold such pictures are left to the
+        // plain build.
+        // 3.6 GB present: the headers are sound, the memory to read it is not there.
+        {"a sparse 3.6 GB file of 60000 x 60000 at 8 bits",
+         WriteSparseGrey(folder / "sparse-huge.bmp", 60000, 60000), 2, kDepthMapRefused},
+        // 400 MB present, 1.2 GB as rows: passed by its headers, so the run
+        // is what finds that its pictures cannot be had.
+        {"a sparse 400 MB file of 20000 x 20000 at 8 bits",
+         WriteSparseGrey(folder / "sparse-large.bmp", 20000, 20000), 1, "stereogram: Out of memory\n"},
+#endif
+    };
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.why);
+        const std::string fresh = (folder / "fresh.bmp").string();
         const std::string report = file_safety::InChild([&] {
             rlimit limit{AddressSpaceInUse() + (std::size_t{256} << 20), RLIM_INFINITY};
             if (setrlimit(RLIMIT_AS, &limit) != 0) return std::string("(no limit set)");
-            const Outcome asMap = Call({path, result});
-            const Outcome asTexture = Call({"--texture", path, map, result});
+            const Outcome asMap = Call({file.path, fresh});
+            const Outcome asTexture = Call({"--texture", file.path, map, existing});
             return std::to_string(asMap.status) + "\n" + asMap.errors + std::to_string(asTexture.status) + "\n" +
                    asTexture.errors;
         });
-        EXPECT_EQ(report, std::string("2\n") + kDepthMapRefused + "2\n" + kTextureRefused);
-        EXPECT_FALSE(fs::exists(result));
+        EXPECT_EQ(report, std::to_string(file.mapStatus) + "\n" + file.mapErrors + "2\n" + kTextureRefused);
+        EXPECT_FALSE(fs::exists(fresh));
+        EXPECT_EQ(ReadBytes(existing), earlierResult);
     }
 
 #if defined(__SANITIZE_ADDRESS__)
-    // Here the allocator can say what was asked of it: no block near the
-    // claimed size, not even one that could have failed.
+    // Here the allocator can say what was asked of it: for the claims of
+    // tiny files, no block near the claimed size, not even one that failed.
     static const bool hooked = __sanitizer_install_malloc_and_free_hooks(NoteBlock, ForgetBlock) != 0;
     ASSERT_TRUE(hooked);
-    largestBlock = 0;
-    watching = true;
-    const Outcome outcome = Call({"--texture", tiny, tiny, (folder / "r.bmp").string()});
-    watching = false;
-    EXPECT_EQ(outcome.status, 2);
-    // The file is read whole (a few kilobytes) and the refusal is text: 1 MB
-    // is far above both and far below the 3.6 GB of even 8-bit rows.
-    EXPECT_GT(largestBlock.load(), 0u) << "the hook saw nothing: it proves nothing";
-    EXPECT_LT(largestBlock.load(), std::size_t{1} << 20);
+    for (const std::string& claim : claims) {
+        SCOPED_TRACE(claim);
+        largestBlock = 0;
+        watching = true;
+        const Outcome outcome = Call({"--texture", claim, claim, (folder / "r.bmp").string()});
+        watching = false;
+        EXPECT_EQ(outcome.status, 2);
+        // The file is read whole (a few kilobytes) and the refusal is text:
+        // 1 MB is far above both and far below even 400 MB of 8-bit rows.
+        EXPECT_GT(largestBlock.load(), 0u) << "the hook saw nothing: it proves nothing";
+        EXPECT_LT(largestBlock.load(), std::size_t{1} << 20);
+    }
 #endif
 }
 
