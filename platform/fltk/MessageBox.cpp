@@ -125,8 +125,9 @@ int RunMessageBox(const MessageBoxRequest& request) {
     MessageWindow window(clientW, clientH, CancelResultOf(request.buttons));
     window.copy_label(request.caption.c_str());
     window.add(new MessageIcon(marginX, marginY, request.kind));
-    // FLTK insets a left-aligned label by 3 pixels each side.
-    auto* text = new Fl_Box(marginX + icon + spacing - 3, marginY, textW + 6, textH);
+    // Text shorter than the icon stands level with the icon's middle. FLTK
+    // insets a left-aligned label by 3 pixels each side.
+    auto* text = new Fl_Box(marginX + icon + spacing - 3, marginY + (iconTextH - textH) / 2, textW + 6, textH);
     text->labeltype(classic::Label);
     text->labelfont(classic::Font);
     text->labelsize(classic::FontSize);
