@@ -76,6 +76,16 @@ int PushButton::handle(int event) {
     return Fl_Button::handle(event);
 }
 
+// The rows that a centred one-line caption inks, found as fl_draw places it.
+void CaptionRows(const Fl_Widget& widget, int y, int h, int& top, int& bottom) {
+    fl_font(widget.labelfont(), widget.labelsize());
+    int dx = 0, dy = 0, w = 0, inkH = 0;
+    fl_text_extents(widget.label(), dx, dy, w, inkH);
+    const int baseline = y + (h - fl_height()) / 2 + fl_height() - fl_descent();
+    top = baseline + dy;
+    bottom = top + inkH - 1;
+}
+
 void PushButton::draw() {
     const bool focused = Fl::focus() == this;
     int X = x(), Y = y(), W = w(), H = h();
@@ -88,7 +98,18 @@ void PushButton::draw() {
     draw_box(pressed ? down_box() : box(), X, Y, W, H, color());
     const int shift = pressed ? 1 : 0;
     draw_label(X + shift, Y + shift, W, H, align());
-    if (focused) DrawFocusRect(X + 3, Y + 3, W - 6, H - 6);
+    if (!focused) return;
+    // The focus rectangle runs 3 pixels inside the edge; on a button too low
+    // for that (the 17-pixel "+15") it moves out towards the edge rather than
+    // run through the caption.
+    int top = Y + 3, bottom = Y + H - 4;
+    if (label() && *label()) {
+        int inkTop = 0, inkBottom = 0;
+        CaptionRows(*this, Y, H, inkTop, inkBottom);
+        top = std::max(Y + 2, std::min(top, inkTop - 2));
+        bottom = std::min(Y + H - 3, std::max(bottom, inkBottom + 2));
+    }
+    DrawFocusRect(X + 3, top, W - 6, bottom - top + 1);
 }
 
 CheckBox::CheckBox(int x, int y, int w, int h) : Fl_Check_Button(x, y, w, h) {
@@ -177,10 +198,11 @@ void GroupFrame::draw() {
         fl_color(classic::Shadow());
         fl_rect(x(), top, w() - 1, height - 1);
         if (label() && *label()) {
+            // The line stops a pixel short of the caption on either side.
             int tw = 0, th = 0;
             measure_label(tw, th);
             fl_color(color());
-            fl_rectf(x() + 8, y(), tw, th);
+            fl_rectf(x() + 7, y(), tw + 2, th);
             draw_label(x() + 8, y(), tw, th, LeftInside);
         }
     }
