@@ -62,7 +62,7 @@ public:
         int handled = 0;
         if (event == FL_KEYBOARD) handled = Navigate(Fl::event_key(), Fl::event_state(FL_SHIFT) != 0);
         if (!handled) handled = Fl_Double_Window::handle(event);
-        ReportFocus();
+        ReportFocus(event);
         return handled;
     }
 
@@ -90,9 +90,14 @@ private:
         return 1;
     }
 
-    void ReportFocus() {
+    void ReportFocus(int event) {
         Fl_Widget* focus = Fl::focus();
         if (!focus || focus->window() != this) return;
+        // The system leaves the focus on a control that is disabled; FLTK
+        // passes it to the next widget by itself. Only the user's click or
+        // key takes it from a disabled active control.
+        const TControl* active = form_.ActiveControl();
+        if (active && !active->Enabled() && event != FL_PUSH && event != FL_KEYBOARD) return;
         TWinControl* control = ControlOfFocus(form_, focus);
         if (control && form_.ActiveControl() != control)
             Application->HandleEvent([control] { control->SetFocus(); });
