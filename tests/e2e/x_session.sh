@@ -16,8 +16,10 @@ export LSAN_OPTIONS="suppressions=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/
 WORK="" APP="" WIZARD_PID="" XVFB_PID=""
 
 fail() {
-  echo "FAIL: $*"
-  if [ -s "$WORK/wizard.log" ]; then echo "--- the wizard's output:"; cat "$WORK/wizard.log"; fi
+  {
+    echo "FAIL: $*"
+    if [ -s "$WORK/wizard.log" ]; then echo "--- the wizard's output:"; cat "$WORK/wizard.log"; fi
+  } >&2
   exit 1
 }
 
