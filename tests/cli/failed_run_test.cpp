@@ -178,8 +178,9 @@ TEST_F(FailedRunTest, EachFailureKeepsWhatWasThereAndTheNextCallWorks) {
 }
 
 TEST_F(FailedRunTest, ReadOnlyFoldersKeepWhatWasThereAndTheNextCallWorks) {
+    const file_safety::PermissionsEnforced enforced;
     if (file_safety::PermissionsDoNotStopWrites(folder))
-        GTEST_SKIP() << "this process writes into read-only folders (root or CAP_DAC_OVERRIDE), so they cannot fail";
+        GTEST_SKIP() << "this process writes into read-only folders even without CAP_DAC_OVERRIDE, so they cannot fail";
     const std::string at = folder.string() + "/";
     const auto readOnly = [](const fs::path& f) {
         fs::permissions(f / "ro", fs::perms::owner_read | fs::perms::owner_exec);

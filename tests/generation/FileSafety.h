@@ -4,7 +4,9 @@
 // limits that must not reach the test itself), and whether this process can
 // write through a folder's permissions.
 #include <fcntl.h>
+#include <linux/capability.h>
 #include <signal.h>
+#include <sys/syscall.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -121,5 +123,30 @@ inline bool PermissionsDoNotStopWrites(const fs::path& scratch) {
     fs::remove_all(folder);
     return fd >= 0;
 }
+
+// Root writes through any folder's permissions. While this lives, the
+// capabilities that override them are out of the calling thread's effective
+// set (they stay permitted and come back at the end), so that read-only
+// folders hold for the test as they do for a user.
+class PermissionsEnforced {
+public:
+    PermissionsEnforced() {
+        if (syscall(SYS_capget, &header_, saved_) != 0) return;
+        __user_cap_data_struct lowered[2] = {saved_[0], saved_[1]};
+        for (int capability : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER})
+            lowered[capability / 32].effective &= ~(1u << (capability % 32));
+        lowered_ = syscall(SYS_capset, &header_, lowered) == 0;
+    }
+    ~PermissionsEnforced() {
+        if (lowered_) syscall(SYS_capset, &header_, saved_);
+    }
+    PermissionsEnforced(const PermissionsEnforced&) = delete;
+    PermissionsEnforced& operator=(const PermissionsEnforced&) = delete;
+
+private:
+    __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct saved_[2]{};
+    bool lowered_ = false;
+};
 
 }  // namespace file_safety

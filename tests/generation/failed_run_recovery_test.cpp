@@ -161,8 +161,9 @@ TEST_F(FailedRunRecoveryTest, EachFailureKeepsWhatWasThereAndTheNextRunWorks) {
 }
 
 TEST_F(FailedRunRecoveryTest, ReadOnlyFoldersKeepWhatWasThereAndTheNextRunWorks) {
+    const file_safety::PermissionsEnforced enforced;
     if (file_safety::PermissionsDoNotStopWrites(folder))
-        GTEST_SKIP() << "this process writes into read-only folders (root or CAP_DAC_OVERRIDE), so they cannot fail";
+        GTEST_SKIP() << "this process writes into read-only folders even without CAP_DAC_OVERRIDE, so they cannot fail";
     const std::string at = folder.string() + "/";
     const auto writable = [](const fs::path& f, TModule&) { fs::permissions(f / "ro", fs::perms::owner_all); };
     const Case cases[] = {

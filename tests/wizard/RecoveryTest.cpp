@@ -54,8 +54,9 @@ std::pair<int, int> SizeOfFile(const AnsiString& path) {
 
 TEST_P(RecoveryTest, FailedRunShowsItsErrorAndTheCorrectedOneSaves) {
     const RecoveryCase& c = GetParam();
+    const file_safety::PermissionsEnforced enforced;
     if (c.needsPermissions && file_safety::PermissionsDoNotStopWrites(folder.Path("").c_str()))
-        GTEST_SKIP() << "this process writes into read-only folders (root or CAP_DAC_OVERRIDE), so they cannot fail";
+        GTEST_SKIP() << "this process writes into read-only folders even without CAP_DAC_OVERRIDE, so they cannot fail";
     const AnsiString result = folder.Path(c.result);
     GoToPage3(result);
     const AnsiString message = c.spoil(depthMap, result);
