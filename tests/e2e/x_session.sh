@@ -47,14 +47,25 @@ x_session_start() {
   cp "$bin_dir/stereogram-wizard" "$APP/"
   cp -r "$bin_dir/deepmaps" "$bin_dir/textures" "$APP/"
 
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
-  XVFB_PID=$!
-  for ((i = 0; i < timeout_s * 10; i++)); do
-    [ -s "$WORK/display" ] && break
-    kill -0 "$XVFB_PID" 2>/dev/null || { cat "$WORK/xvfb.log"; fail "Xvfb did not start"; }
-    sleep 0.1
+  # The first free display from DISPLAY_FROM (default 20) on, clear of the
+  # low numbers that desktops and hand-started servers take. A server that
+  # loses the race for a number exits at once, and the next is tried.
+  local n from=${DISPLAY_FROM:-20}
+  for ((n = from; n < from + 80; n++)); do
+    [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
+    : >"$WORK/display"
+    Xvfb ":$n" -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
+    XVFB_PID=$!
+    for ((i = 0; i < timeout_s * 10; i++)); do
+      [ -s "$WORK/display" ] && break 2  # it writes the number once it listens
+      kill -0 "$XVFB_PID" 2>/dev/null || break
+      sleep 0.1
+    done
+    kill "$XVFB_PID" 2>/dev/null || true
+    wait "$XVFB_PID" 2>/dev/null || true
+    XVFB_PID=""
   done
-  [ -s "$WORK/display" ] || fail "Xvfb named no display within ${timeout_s} s"
+  [ -n "$XVFB_PID" ] || { cat "$WORK/xvfb.log" >&2; fail "no Xvfb on any display from :$from"; }
   export DISPLAY=":$(head -n1 "$WORK/display")"
 
   (cd "$WORK/elsewhere" && exec "$APP/stereogram-wizard") >"$WORK/wizard.log" 2>&1 &
