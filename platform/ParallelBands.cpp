@@ -1,39 +1,121 @@
 #include "ParallelBands.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
 #include <exception>
+#include <mutex>
 #include <system_error>
 #include <thread>
 #include <vector>
+
+namespace {
+
+// One call's bands, shared by the caller and the workers under the pool's lock.
+struct Job {
+    Job(const std::function<void(int, int)>& w, int c, int b) : work(&w), count(c), bands(b), errors(b) {}
+    const std::function<void(int, int)>* work;
+    int count;
+    int bands;
+    int next = 0;      // the first band nobody has taken
+    int finished = 0;  // bands done
+    std::vector<std::exception_ptr> errors;
+
+    void Run(int band) {
+        try {
+            (*work)(static_cast<int>(static_cast<long long>(count) * band / bands),
+                    static_cast<int>(static_cast<long long>(count) * (band + 1) / bands));
+        } catch (...) {
+            errors[static_cast<std::size_t>(band)] = std::current_exception();
+        }
+    }
+};
+
+// Workers started once and kept: every stage of a run splits its rows again,
+// and starting a dozen threads each time costs more than some stages' work.
+// The pool is never destroyed, so its waiting workers need nothing at exit.
+class Pool {
+public:
+    explicit Pool(int workers) : owner_(getpid()) {
+        for (int i = 0; i < workers; ++i) {
+            try {
+                std::thread([this] { Serve(); }).detach();
+            } catch (const std::system_error&) {
+                break;  // no more threads to be had: fewer helpers take the bands
+            }
+        }
+    }
+
+    // True in the process that made the pool: a forked child has none of its threads.
+    bool Owned() const { return owner_ == getpid(); }
+
+    void Run(Job& job) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        job_ = &job;
+        work_.notify_all();
+        while (job.next < job.bands) {
+            const int band = job.next++;
+            lock.unlock();
+            job.Run(band);
+            lock.lock();
+            ++job.finished;
+        }
+        done_.wait(lock, [&] { return job.finished == job.bands; });
+        job_ = nullptr;
+    }
+
+private:
+    void Serve() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        for (;;) {
+            work_.wait(lock, [this] { return job_ != nullptr && job_->next < job_->bands; });
+            Job& job = *job_;
+            const int band = job.next++;
+            lock.unlock();
+            job.Run(band);
+            lock.lock();
+            // The caller may return as soon as it sees the count: job is not touched again.
+            if (++job.finished == job.bands) done_.notify_all();
+        }
+    }
+
+    const pid_t owner_;
+    std::mutex mutex_;
+    std::condition_variable work_, done_;
+    Job* job_ = nullptr;
+};
+
+// One call at a time uses the pool; a call made while it is busy (from inside
+// a band, or from another thread) works through its bands where it is.
+std::atomic<bool> poolBusy{false};
+// Pools of earlier processes, kept reachable after a fork: their lock may have
+// been held by a thread that the child does not have.
+std::vector<Pool*> pools;
+
+}  // namespace
 
 void ForEachBand(int count, int minRowsPerBand, const std::function<void(int begin, int end)>& work) {
     if (count <= 0) return;
     const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     const int bands = std::clamp(count / std::max(1, minRowsPerBand), 1, cores);
-    if (bands == 1) {
-        work(0, count);
-        return;
-    }
-    std::vector<std::exception_ptr> errors(bands);
-    std::vector<std::thread> threads;
-    threads.reserve(bands - 1);
-    auto band = [&](int i) {
+    Job job(work, count, bands);
+    if (bands == 1 || poolBusy.exchange(true)) {
+        for (int band = 0; band < bands; ++band) job.Run(band);
+    } else {
         try {
-            work(static_cast<int>(static_cast<long long>(count) * i / bands),
-                 static_cast<int>(static_cast<long long>(count) * (i + 1) / bands));
+            if (pools.empty() || !pools.back()->Owned()) {
+                pools.reserve(pools.size() + 1);
+                pools.push_back(new Pool(cores - 1));
+            }
         } catch (...) {
-            errors[i] = std::current_exception();
+            poolBusy = false;
+            throw;
         }
-    };
-    int started = 1;
-    try {
-        for (; started < bands; ++started) threads.emplace_back(band, started);
-    } catch (const std::system_error&) {
-        // No more threads to be had: the bands left are worked on here.
+        pools.back()->Run(job);
+        poolBusy = false;
     }
-    for (int i = started; i < bands; ++i) band(i);
-    band(0);
-    for (std::thread& thread : threads) thread.join();
-    for (const std::exception_ptr& error : errors)
+    for (const std::exception_ptr& error : job.errors)
         if (error) std::rethrow_exception(error);
 }

@@ -1,0 +1,98 @@
+// Bands on the worker pool: every row once, errors after all bands stop, and
+// calls that cannot have the pool (from inside a band, from another thread,
+// in a forked child) still finish.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+#include "ParallelBands.h"
+
+namespace {
+
+// Runs ForEachBand and returns how often each row was handed out; also checks
+// that bands are non-empty, ordered runs inside 0 … count.
+std::vector<int> Coverage(int count, int minRowsPerBand) {
+    std::vector<std::atomic<int>> seen(static_cast<std::size_t>(std::max(count, 0)));
+    std::atomic<bool> badBand{false};
+    ForEachBand(count, minRowsPerBand, [&](int begin, int end) {
+        if (begin < 0 || begin >= end || end > count) badBand = true;
+        for (int y = begin; y < end && !badBand; ++y) ++seen[static_cast<std::size_t>(y)];
+    });
+    EXPECT_FALSE(badBand) << count << " rows, " << minRowsPerBand << " per band";
+    std::vector<int> counts;
+    for (const std::atomic<int>& s : seen) counts.push_back(s);
+    return counts;
+}
+
+TEST(ParallelBands, EveryRowExactlyOnce) {
+    struct Case {
+        int count, minRowsPerBand;
+    };
+    for (const Case c : {Case{1, 1}, Case{7, 1}, Case{7, 100}, Case{1000, 1}, Case{1000, 16}, Case{4001, 3},
+                         Case{50, 0}, Case{3, -5}})
+        EXPECT_EQ(Coverage(c.count, c.minRowsPerBand), std::vector<int>(static_cast<std::size_t>(c.count), 1))
+            << c.count << " rows, " << c.minRowsPerBand << " per band";
+    int calls = 0;
+    ForEachBand(0, 1, [&](int, int) { ++calls; });
+    ForEachBand(-3, 1, [&](int, int) { ++calls; });
+    EXPECT_EQ(calls, 0);
+}
+
+// The error comes out of the call, and only once every other band has run.
+TEST(ParallelBands, ErrorRethrownAfterAllBands) {
+    for (int round = 0; round < 20; ++round) {
+        std::atomic<int> rows{0};
+        EXPECT_THROW(ForEachBand(600, 1,
+                                 [&](int begin, int end) {
+                                     if (begin == 0) throw std::runtime_error("band 0");
+                                     rows += end - begin;
+                                 }),
+                     std::runtime_error);
+        const int firstBandRows = 600 / static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+        EXPECT_EQ(rows, 600 - firstBandRows);
+        // The pool takes the next call as usual.
+        EXPECT_EQ(Coverage(600, 1), std::vector<int>(600, 1));
+    }
+}
+
+TEST(ParallelBands, CallsFromInsideABandAndFromOtherThreads) {
+    std::atomic<int> inner{0};
+    ForEachBand(64, 1, [&](int begin, int end) {
+        for (int y = begin; y < end; ++y) ForEachBand(100, 1, [&](int b, int e) { inner += e - b; });
+    });
+    EXPECT_EQ(inner, 64 * 100);
+
+    std::vector<std::thread> callers;
+    std::vector<std::vector<int>> results(4);
+    for (std::size_t i = 0; i < results.size(); ++i)
+        callers.emplace_back([&results, i] {
+            for (int round = 0; round < 50; ++round) results[i] = Coverage(300 + static_cast<int>(i), 1);
+        });
+    for (std::thread& caller : callers) caller.join();
+    for (std::size_t i = 0; i < results.size(); ++i)
+        EXPECT_EQ(results[i], std::vector<int>(300 + i, 1)) << "caller " << i;
+}
+
+// A child has none of the parent's workers; it must not wait for them.
+TEST(ParallelBands, ForkedChildFinishes) {
+    ASSERT_EQ(Coverage(500, 1), std::vector<int>(500, 1));  // the parent's pool exists
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        alarm(20);  // a hang ends the child instead of the test run
+        const bool ok = Coverage(500, 1) == std::vector<int>(500, 1) && Coverage(800, 2) == std::vector<int>(800, 1);
+        _exit(ok ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the child was stopped by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(Coverage(500, 1), std::vector<int>(500, 1));
+}
+
+}  // namespace
