@@ -16,6 +16,8 @@ static_assert(std::numeric_limits<long double>::digits == 64,
 namespace {
 
 constexpr int kBaseDepth = 200;
+constexpr int kMinGridValue = std::numeric_limits<ColumnGrid::Value>::min();
+constexpr int kMaxGridValue = std::numeric_limits<ColumnGrid::Value>::max();
 
 int ColorAt(const std::uint8_t* row, int x) {
     const std::uint8_t* p = row + 3 * x;
@@ -47,12 +49,15 @@ void TModule::ProcessDepthMap() {
     const int width = ImageWidth, height = ImageHeight;
     if (DepthMap == nullptr || DepthMap->Width() < width)
         throw Exception("The depth map is narrower than the picture");
+    // Depths lie between the base depth and the base plus Quality: they must fit the grid.
+    if (Quality < kMinGridValue - kBaseDepth || Quality > kMaxGridValue - kBaseDepth)
+        throw Exception("The depth range does not fit the depth grid");
     DepthGrid = std::make_unique<ColumnGrid>(width, height);
-    AdviseHugePages(DepthGrid->Row(0), sizeof(float) * static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    AdviseHugePages(DepthGrid->Row(0), sizeof(ColumnGrid::Value) * static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
     ForEachBand(height, RowsPerBand(width), [&](int begin, int end) {
         for (int y = begin; y < end; ++y) {
             const std::uint8_t* row = DepthMap->ScanLine(y);
-            float* depths = DepthGrid->Row(y);
+            ColumnGrid::Value* depths = DepthGrid->Row(y);
             // Neighbouring pixels mostly share a colour: keep the last depth.
             int lastColor = -1, lastDepth = 0;
             for (int x = 0; x < width; ++x) {
@@ -61,7 +66,7 @@ void TModule::ProcessDepthMap() {
                     lastColor = v;
                     lastDepth = DepthOfColor(v, Quality);
                 }
-                depths[x] = static_cast<float>(lastDepth);
+                depths[x] = static_cast<ColumnGrid::Value>(lastDepth);
             }
         }
     });

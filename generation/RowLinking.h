@@ -13,8 +13,7 @@ class TModule;
 class SeparationTable {
 public:
     explicit SeparationTable(TModule& module);
-    int operator()(float depth) const {
-        const int z = static_cast<int>(depth);
+    int operator()(int z) const {
         return z >= 0 && z < kTabulated ? separations_[static_cast<std::size_t>(z)] : Untabulated(z);
     }
 

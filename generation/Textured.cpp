@@ -44,7 +44,7 @@ void TModule::GenerateTextured() {
     const SeparationTable separation(*this);
     const TBitmap& texture = *Texture;
     auto linkRow = [&](int y, std::vector<int>& separations, std::vector<int>& same) {
-        const float* depths = DepthGrid->Row(y);
+        const ColumnGrid::Value* depths = DepthGrid->Row(y);
         for (int x = 0; x < width; ++x) separations[x] = separation(depths[x]);
         LinkRow(separations.data(), width, same.data());
     };
@@ -57,7 +57,7 @@ void TModule::GenerateTextured() {
     ForEachBand(height, RowsPerBand(width), [&](int begin, int end) {
         std::vector<int> same(width), separations(width);
         for (int y = begin; y < end; ++y) {
-            const float* depths = DepthGrid->Row(y);
+            const ColumnGrid::Value* depths = DepthGrid->Row(y);
             for (int x = 0; x < width; ++x) separations[x] = separation(depths[x]);
             rowLargest[y] = width > 0 ? *std::max_element(separations.begin(), separations.end()) : 0;
             rowLeftmostLink[y] = LeftmostLink(separations.data(), width);
