@@ -38,20 +38,21 @@ struct Job {
 // The pool is never destroyed, so its waiting workers need nothing at exit.
 class Pool {
 public:
-    explicit Pool(int workers) : owner_(getpid()) {
-        for (int i = 0; i < workers; ++i) {
-            try {
-                std::thread([this] { Serve(); }).detach();
-            } catch (const std::system_error&) {
-                break;  // no more threads to be had: fewer helpers take the bands
-            }
-        }
-    }
+    Pool() : owner_(getpid()) {}
 
     // True in the process that made the pool: a forked child has none of its threads.
     bool Owned() const { return owner_ == getpid(); }
 
+    // Works through the job's bands here and on the workers, started as the
+    // first job that needs them comes: a small job starts only a few.
     void Run(Job& job) {
+        for (; workers_ < job.bands - 1 && !exhausted_; ++workers_) {
+            try {
+                std::thread([this] { Serve(); }).detach();
+            } catch (const std::system_error&) {
+                exhausted_ = true;  // no more threads to be had: fewer helpers take the bands
+            }
+        }
         std::unique_lock<std::mutex> lock(mutex_);
         job_ = &job;
         work_.notify_all();
@@ -82,6 +83,8 @@ private:
     }
 
     const pid_t owner_;
+    int workers_ = 0;  // only the caller that holds the pool changes these two
+    bool exhausted_ = false;
     std::mutex mutex_;
     std::condition_variable work_, done_;
     Job* job_ = nullptr;
@@ -107,7 +110,7 @@ void ForEachBand(int count, int minRowsPerBand, const std::function<void(int beg
         try {
             if (pools.empty() || !pools.back()->Owned()) {
                 pools.reserve(pools.size() + 1);
-                pools.push_back(new Pool(cores - 1));
+                pools.push_back(new Pool);
             }
         } catch (...) {
             poolBusy = false;
