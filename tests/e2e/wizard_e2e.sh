@@ -37,16 +37,16 @@ click 173 34
 quality=30
 click 119 250
 
-# Page 3: "Начать" (82, 238), then the saved file.
+# Page 3: the list (4, 22, 483 × 189 less its 2-pixel edge) shows the four
+# summary lines; "Начать" (82, 238) replaces them with the five stages and
+# "Выполнено за: ...", and saves the file.
 wait_for_window "Шаг 3: Генерация стереограммы"
+list_area=(6 24 479 185)
+wait_for_lines "${list_area[@]}" 4
 [ ! -e "$result" ] || fail "$result is there before the run"
 click 119 250
-for ((i = 0; i < timeout_s * 10; i++)); do
-  wizard_alive
-  [ -s "$result" ] && break
-  sleep 0.1
-done
-[ -s "$result" ] || fail "no $result within ${timeout_s} s of pressing Начать"
+wait_for_lines "${list_area[@]}" 6
+[ -s "$result" ] || fail "no $result after the run's last line"
 
 # "Отмена" (414, 238) is disabled until the run has written its last line
 # ("Выполнено за: ..."), so press it until the question comes.

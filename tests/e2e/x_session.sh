@@ -5,6 +5,7 @@
 #   x_session_start BIN_DIR   Xvfb up, the wizard running; sets WORK, APP, WIZARD_PID
 #   wait_for_window TITLE     sets WIN and X, Y, WIDTH, HEIGHT of its client area
 #   point X Y / click X Y     in the client area of the window found last
+#   wait_for_lines X Y W H N  until that part of it shows N lines of text
 #   wait_for_exit             sets STATUS to the wizard's exit status
 # The caller's EXIT trap must call x_session_stop.
 
@@ -33,7 +34,7 @@ x_session_stop() {
 x_session_start() {
   local bin_dir tool i
   bin_dir=$(cd "$1" && pwd) || fail "no folder $1"
-  for tool in Xvfb xdotool; do
+  for tool in Xvfb xdotool xwd convert; do
     command -v "$tool" >/dev/null || fail "$tool is missing (tools/install-deps.sh installs it)"
   done
   [ -x "$bin_dir/stereogram-wizard" ] || fail "no $bin_dir/stereogram-wizard: build first"
@@ -48,8 +49,9 @@ x_session_start() {
   cp -r "$bin_dir/deepmaps" "$bin_dir/textures" "$APP/"
 
   # The first free display from DISPLAY_FROM (default 20) on, clear of the
-  # low numbers that desktops and hand-started servers take. A server that
-  # loses the race for a number exits at once, and the next is tried.
+  # low numbers that desktops and hand-started servers take. With -displayfd
+  # Xvfb leaves no lock file: a server that loses the race for a number exits
+  # at once, and the next number is tried.
   local n from=${DISPLAY_FROM:-20}
   for ((n = from; n < from + 80; n++)); do
     [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
@@ -57,7 +59,9 @@ x_session_start() {
     Xvfb ":$n" -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
     XVFB_PID=$!
     for ((i = 0; i < timeout_s * 10; i++)); do
-      [ -s "$WORK/display" ] && break 2  # it writes the number once it listens
+      # It writes the number once it listens; a client must get through too,
+      # as a server that is still going away may hold the number.
+      [ -s "$WORK/display" ] && DISPLAY=":$n" xdotool getmouselocation >/dev/null 2>&1 && break 2
       kill -0 "$XVFB_PID" 2>/dev/null || break
       sleep 0.1
     done
@@ -95,6 +99,29 @@ wait_for_window() {
 # pointer is already there.)
 point() { xdotool mousemove $((X + $1)) $((Y + $2)); }
 click() { point "$1" "$2"; xdotool click 1; sleep 0.1; }
+
+# The number of text lines in a part of the window found last (client x, y,
+# width, height): bands of rows with dark pixels. The part must be unobscured.
+text_lines() {
+  xwd -silent -id "$WIN" |
+    convert xwd:- -crop "${3}x${4}+${1}+${2}" +repage -colorspace gray -depth 8 -compress none pgm:- |
+    sed '/^#/d' | tr -s ' \n' '\n\n' | awk 'NR == 2 { width = $1 } NR == 3 { height = $1 } NR <= 4 { next }
+      { if ($1 < 100) dark[int((NR - 5) / width)] = 1 }
+      END { for (r = 0; r < height; r++) { if (dark[r] && !inside) lines++; inside = dark[r] }
+            print lines + 0 }'
+}
+
+# Waits until text_lines of that part gives $5.
+wait_for_lines() {
+  local i lines=""
+  for ((i = 0; i < timeout_s * 10; i++)); do
+    wizard_alive
+    lines=$(text_lines "$1" "$2" "$3" "$4")
+    [ "$lines" = "$5" ] && return 0
+    sleep 0.1
+  done
+  fail "$lines text lines instead of $5 within ${timeout_s} s"
+}
 
 wait_for_exit() {
   local i
