@@ -18,7 +18,6 @@
 
 #include "Exception.h"
 #include "Files.h"
-#include "ParallelBands.h"
 
 namespace {
 
@@ -27,10 +26,6 @@ namespace {
 constexpr std::size_t kMaxImageBytes = std::size_t{1} << 40;
 
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
-
-// Bytes of rows per band when saving: bands written at once still finish
-// sooner than one write of the whole file, even though ext4 takes them in turn.
-constexpr std::size_t kBytesPerWrite = std::size_t{1} << 18;
 
 void PutLE(std::uint8_t* at, std::uint32_t value, int bytes) {
     for (int i = 0; i < bytes; ++i) at[i] = static_cast<std::uint8_t>(value >> (8 * i));
@@ -101,9 +96,9 @@ void PendingFile::Commit() {
 // Writes the parts, none of them empty, whole at offset, continuing after a
 // short write; raises
 // "Stream write error" when the file takes no more.
-void WriteAt(int fd, iovec* parts, int count, std::uint64_t offset) {
+void WriteAt(int fd, iovec* parts, std::size_t count, std::uint64_t offset) {
     while (count > 0) {
-        const ssize_t done = pwritev(fd, parts, std::min(count, IOV_MAX), static_cast<off_t>(offset));
+        const ssize_t done = pwritev(fd, parts, static_cast<int>(std::min<std::size_t>(count, IOV_MAX)), static_cast<off_t>(offset));
         if (done < 0 && errno == EINTR) continue;
         if (done <= 0) throw Exception("Stream write error");
         offset += static_cast<std::uint64_t>(done);
@@ -228,31 +223,24 @@ void TBitmap::WriteBmp(const ByteSink& sink) const {
     }
 }
 
-// The bytes of WriteBmp, written from the rows themselves: each band of rows
-// is one run of the file, its rows in reverse order, the padding from zeros.
+// The bytes of WriteBmp, written from the rows themselves, bottom row first,
+// the padding from zeros. One thread writes: ext4 takes a file's writes one at
+// a time, and threads queued on it made the save slower, not faster.
 void TBitmap::SaveToFile(const AnsiString& path) const {
     PendingFile file(NativePath(path), path);
     std::uint8_t header[54];
     FileHeader(header);
-    iovec head = {header, sizeof header};
-    WriteAt(file.Fd(), &head, 1, 0);
-
-    int height = Height();
+    const int height = Width() > 0 ? Height() : 0;  // rows of no pixels take no bytes
     const std::size_t rowSize = BitmapImage::RowSizeFor(Width());
     const std::size_t pixelRowBytes = 3 * static_cast<std::size_t>(Width());
     static const std::uint8_t zeros[3] = {};
-    const int partsPerRow = rowSize > pixelRowBytes ? 2 : 1;
-    const int rowsPerBand = static_cast<int>(std::max<std::size_t>(1, kBytesPerWrite / std::max<std::size_t>(1, rowSize)));
-    if (rowSize == 0) height = 0;  // rows of no pixels take no bytes
-    ForEachBand(height, rowsPerBand, [&](int begin, int end) {
-        std::vector<iovec> parts;
-        parts.reserve(static_cast<std::size_t>(end - begin) * partsPerRow);
-        for (int y = end - 1; y >= begin; --y) {
-            parts.push_back({const_cast<std::uint8_t*>(ScanLine(y)), pixelRowBytes});
-            if (partsPerRow == 2) parts.push_back({const_cast<std::uint8_t*>(zeros), rowSize - pixelRowBytes});
-        }
-        const std::uint64_t firstFileRow = static_cast<std::uint64_t>(height - end);
-        WriteAt(file.Fd(), parts.data(), static_cast<int>(parts.size()), 54 + firstFileRow * rowSize);
-    });
+    std::vector<iovec> parts;
+    parts.reserve(1 + static_cast<std::size_t>(height) * 2);
+    parts.push_back({header, sizeof header});
+    for (int y = height - 1; y >= 0; --y) {
+        parts.push_back({const_cast<std::uint8_t*>(ScanLine(y)), pixelRowBytes});
+        if (rowSize > pixelRowBytes) parts.push_back({const_cast<std::uint8_t*>(zeros), rowSize - pixelRowBytes});
+    }
+    WriteAt(file.Fd(), parts.data(), parts.size(), 0);
     file.Commit();
 }
