@@ -231,6 +231,12 @@ void TrackBar::resize(int x, int y, int w, int h) {
     slider_size(double(ThumbWidth) / TrackW());
 }
 
+int TrackBar::ThumbLeft() const {
+    double fraction = maximum() == minimum() ? 0.5 : (value() - minimum()) / (maximum() - minimum());
+    fraction = std::clamp(fraction, 0.0, 1.0);
+    return TrackX() + int(fraction * (TrackW() - ThumbWidth) + 0.5);
+}
+
 void TrackBar::StepBy(double delta) {
     handle_push();
     handle_drag(clamp(round(value() + delta)));
@@ -239,9 +245,21 @@ void TrackBar::StepBy(double delta) {
 
 int TrackBar::handle(int event) {
     switch (event) {
-    case FL_PUSH:
+    case FL_PUSH: {
         if (Fl::visible_focus()) take_focus();
+        // A press in the channel beside the thumb moves it by a page, as the
+        // classic track bar does; only the thumb itself is dragged.
+        const int left = ThumbLeft();
+        if (Fl::event_x() < left) {
+            StepBy(-pageSize);
+            return 1;
+        }
+        if (Fl::event_x() >= left + ThumbWidth) {
+            StepBy(pageSize);
+            return 1;
+        }
         break;
+    }
     case FL_FOCUS:
     case FL_UNFOCUS:
         redraw();
@@ -271,9 +289,7 @@ void TrackBar::draw() {
     const int top = y() + 2;
     classic::DrawSunkenEdge(trackX, top + ThumbBody / 2 - 2, trackW, 4);
 
-    double fraction = maximum() == minimum() ? 0.5 : (value() - minimum()) / (maximum() - minimum());
-    fraction = std::clamp(fraction, 0.0, 1.0);
-    const int left = trackX + int(fraction * (trackW - ThumbWidth) + 0.5);
+    const int left = ThumbLeft();
     const int right = left + ThumbWidth - 1, middle = left + ThumbWidth / 2;
     const int bodyBottom = top + ThumbBody, tip = bodyBottom + ThumbWidth / 2;
     fl_color(color());

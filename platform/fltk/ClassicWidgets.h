@@ -95,6 +95,7 @@ private:
     // The thumb's left edge travels over this strip.
     int TrackX() const;
     int TrackW() const;
+    int ThumbLeft() const;
     void StepBy(double delta);
 };
 

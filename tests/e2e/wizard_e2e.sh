@@ -22,7 +22,8 @@ click 119 250
 
 # Page 2: "+15" (146, 26, 55 × 17) twice: 40. Drag the track bar's thumb from
 # where 40 puts it past the left end: 10. Right three times and Page Down: 15.
-# "+15" once more: 30. A step that did nothing shows in the result.
+# A press in the channel right of the thumb steps a page: 17. "+15" once more:
+# 32. A step that did nothing shows in the result.
 wait_for_window "Шаг 2: Настройка стереограммы"
 click 173 34
 click 173 34
@@ -33,8 +34,9 @@ xdotool mousedown 1 sleep 0.1 mousemove $((X + 20)) $((Y + 54)) sleep 0.1 \
   mousemove $((X + 2)) $((Y + 54)) sleep 0.1 mouseup 1
 sleep 0.1
 xdotool key --delay 50 Right Right Right Next
+click 300 54
 click 173 34
-quality=30
+quality=32
 click 119 250
 
 # Page 3: the list (4, 22, 483 × 189 less its 2-pixel edge) shows the four
