@@ -1,6 +1,7 @@
 // Textured stereogram: the roots of the chains sample the texture, which
 // repeats with the largest separation met so far in the call as its period.
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 #include "Data.h"
@@ -12,29 +13,54 @@ namespace {
 
 constexpr int kNoLink = -9;  // no x + 1 equals it
 
-// The texture's pixel as a COLORREF; 0xFFFFFFFF outside the texture.
-COLORREF Sample(const TBitmap& texture, int x, int y) {
-    if (x < 0 || x >= texture.Width() || y < 0 || y >= texture.Height()) return 0xFFFFFFFF;
-    const std::uint8_t* p = texture.ScanLine(y) + 3 * x;
-    return static_cast<COLORREF>(p[2] | (p[1] << 8) | (p[0] << 16));
-}
+// Row y of the texture, read as COLORREFs; 0xFFFFFFFF outside the texture.
+class TextureRow {
+public:
+    TextureRow(const TBitmap& texture, int y)
+        : pixels_(y >= 0 && y < texture.Height() ? texture.ScanLine(y) : nullptr), width_(texture.Width()) {}
+    COLORREF operator()(int x) const {
+        if (pixels_ == nullptr || x < 0 || x >= width_) return 0xFFFFFFFF;
+        const std::uint8_t* p = pixels_ + 3 * x;
+        return static_cast<COLORREF>(p[2] | (p[1] << 8) | (p[0] << 16));
+    }
 
-constexpr int kUnknown = -10;
+private:
+    const std::uint8_t* pixels_;
+    int width_;
+};
 
-// The leftmost column LinkRow would link, without linking. With separations
-// of at least 0 a pair whose left end fits links that end (or finds it linked
-// already), links only columns at or right of it, and a separation of 0 links
-// nothing; so the answer is the leftmost such end. kUnknown when a
-// separation is negative, where only linking tells.
-int LeftmostLink(const int* separations, int width) {
-    int leftmost = width;
+// A row's largest separation and the leftmost column LinkRow would link,
+// found without linking. With separations of at least 0 a pair whose left end
+// fits links that end (or finds it linked already), links only columns at or
+// right of it, and a separation of 0 links nothing; so the answer is the
+// leftmost such end. Negative separations leave only linking to tell.
+struct RowSummary {
+    int largest;
+    int leftmostLink;  // kNoLink when the row links nothing
+};
+
+RowSummary Summarize(const SeparationTable& separation, const ColumnGrid::Value* depths, int width,
+                     std::vector<int>& separations, std::vector<int>& same) {
+    int largest = std::numeric_limits<int>::min(), leftmost = width;
+    bool negative = false;
     for (int x = 0; x < width; ++x) {
-        const int s = separations[x];
-        if (s < 0) return kUnknown;
+        const int s = separation(depths[x]);
+        largest = std::max(largest, s);
+        negative |= s < 0;
         const int left = x - s / 2;
         if (s > 0 && left >= 0 && left + s < width) leftmost = std::min(leftmost, left);
     }
-    return leftmost < width ? leftmost : kNoLink;
+    if (negative) {
+        for (int x = 0; x < width; ++x) separations[x] = separation(depths[x]);
+        LinkRow(separations.data(), width, same.data());
+        leftmost = width;
+        for (int x = 0; x < width; ++x)
+            if (same[x] != x) {
+                leftmost = x;
+                break;
+            }
+    }
+    return {largest, leftmost < width ? leftmost : kNoLink};
 }
 
 }  // namespace
@@ -57,19 +83,9 @@ void TModule::GenerateTextured() {
     ForEachBand(height, RowsPerBand(width), [&](int begin, int end) {
         std::vector<int> same(width), separations(width);
         for (int y = begin; y < end; ++y) {
-            const ColumnGrid::Value* depths = DepthGrid->Row(y);
-            for (int x = 0; x < width; ++x) separations[x] = separation(depths[x]);
-            rowLargest[y] = width > 0 ? *std::max_element(separations.begin(), separations.end()) : 0;
-            rowLeftmostLink[y] = LeftmostLink(separations.data(), width);
-            if (rowLeftmostLink[y] == kUnknown) {
-                LinkRow(separations.data(), width, same.data());
-                rowLeftmostLink[y] = kNoLink;
-                for (int x = 0; x < width; ++x)
-                    if (same[x] != x) {
-                        rowLeftmostLink[y] = x;
-                        break;
-                    }
-            }
+            const RowSummary summary = Summarize(separation, DepthGrid->Row(y), width, separations, same);
+            rowLargest[y] = summary.largest;
+            rowLeftmostLink[y] = summary.leftmostLink;
         }
     });
     std::vector<int> period(height), lastLinkedAtStart(height);
@@ -86,6 +102,7 @@ void TModule::GenerateTextured() {
         std::vector<COLORREF> colors(width);
         for (int y = begin; y < end; ++y) {
             linkRow(y, separations, same);
+            const TextureRow sample(texture, y);
             int lastLinkedColumn = lastLinkedAtStart[y];
             const int p = period[y];
             // x % p, kept as x falls, when the period is positive (as any
@@ -98,7 +115,7 @@ void TModule::GenerateTextured() {
                 } else if (x + 1 == lastLinkedColumn) {
                     colors[x] = colors[x + 1];
                 } else {
-                    colors[x] = Sample(texture, p > 0 ? column : x % p, y);
+                    colors[x] = sample(p > 0 ? column : x % p);
                 }
                 if (--column < 0) column = p - 1;
             }
