@@ -16,12 +16,17 @@ public:
     int operator()(int z) const {
         return z >= 0 && z < kTabulated ? separations_[static_cast<std::size_t>(z)] : Untabulated(z);
     }
+    // True when no depth from low to high separates by less than a smaller
+    // one: then those depths separate by at least operator()(low) and at most
+    // operator()(high).
+    bool Ordered(int low, int high) const { return ordered_ && low >= 0 && high < kTabulated; }
 
 private:
     static constexpr int kTabulated = 1024;  // depths 0 … 1023
     int Untabulated(int z) const;
     TModule& module_;
     std::vector<int> separations_;
+    bool ordered_;  // the tabulated separations never fall
 };
 
 // Links the pixels of one row of `width` columns. On return same[x] = x marks

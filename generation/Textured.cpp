@@ -41,6 +41,26 @@ struct RowSummary {
 
 RowSummary Summarize(const SeparationTable& separation, const ColumnGrid::Value* depths, int width,
                      std::vector<int>& separations, std::vector<int>& same) {
+    // Usually the depths' range gives the row's separations: the largest is
+    // that of the deepest point, none is negative, and the search for the
+    // leftmost end stops where no column could give one further left.
+    ColumnGrid::Value low = std::numeric_limits<ColumnGrid::Value>::max();
+    ColumnGrid::Value high = std::numeric_limits<ColumnGrid::Value>::min();
+    for (int x = 0; x < width; ++x) {
+        low = std::min(low, depths[x]);
+        high = std::max(high, depths[x]);
+    }
+    if (width > 0 && separation.Ordered(low, high) && separation(low) >= 0) {
+        const int largest = separation(high);
+        int leftmost = width;
+        for (int x = 0; x < width && x - largest / 2 < leftmost; ++x) {
+            const int s = separation(depths[x]);
+            const int left = x - s / 2;
+            if (s > 0 && left >= 0 && left + s < width) leftmost = std::min(leftmost, left);
+        }
+        return {largest, leftmost < width ? leftmost : kNoLink};
+    }
+
     int largest = std::numeric_limits<int>::min(), leftmost = width;
     bool negative = false;
     for (int x = 0; x < width; ++x) {
