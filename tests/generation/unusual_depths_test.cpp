@@ -52,7 +52,7 @@ TEST_P(UnusualDepths, GeneratorsGiveTheReferenceBytes) {
     check(reference.RandomDot());
 }
 
-// Depth 0 separates by 0; 1 … 10 by one or two pixels.
+// Depth 0 separates by 0; 1 … 10 by one or two pixels; 1024 and more are past the table.
 INSTANTIATE_TEST_SUITE_P(
     Reliefs, UnusualDepths,
     ::testing::Values(
@@ -65,6 +65,19 @@ INSTANTIATE_TEST_SUITE_P(
         Relief{"MixedInTallBands", 150, 900, [](int x, int y, std::mt19937& r) {
                    const int pick = static_cast<int>(r() % 20);
                    return pick == 0 ? 0 : pick == 1 ? 3 : (x / 20 + y / 30) % 2 == 0 ? 220 : 500;
+               }},
+        // Depth 200 separates by 63 and 500 by 121: the pair of column 128
+        // ends one column left of the pair of column 100, which is met first.
+        Relief{"LeftmostLinkFoundLate", 300, 6,
+               [](int x, int y, std::mt19937&) { return y % 2 == 1 ? 0 : x == 100 ? 200 : x == 128 ? 500 : 0; }},
+        // Depths past the separation table: rows of them alone, each followed
+        // by a row that links nothing and so starts from their leftmost link,
+        // and rows that mix them with a depth map's depths.
+        Relief{"BeyondTheTable", 700, 42, [](int x, int y, std::mt19937& r) {
+                   const int pick = static_cast<int>(r() % 8);
+                   if (y % 3 == 1) return 0;
+                   if (y % 3 == 0) return pick == 0 ? 2500 : 1100 + x % 7;
+                   return pick == 0 ? 1024 : 200 + x / 10;
                }}),
     [](const ::testing::TestParamInfo<Relief>& info) { return std::string(info.param.name); });
 
