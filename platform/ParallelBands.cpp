@@ -93,9 +93,13 @@ private:
 // One call at a time uses the pool; a call made while it is busy (from inside
 // a band, or from another thread) works through its bands where it is.
 std::atomic<bool> poolBusy{false};
-// Pools of earlier processes, kept reachable after a fork: their lock may have
-// been held by a thread that the child does not have.
-std::vector<Pool*> pools;
+// The pool of this process last; pools of earlier processes stay reachable
+// after a fork, since their lock may be held by a thread the child lacks.
+// Never destroyed, so that a call during the program's exit finds them.
+std::vector<Pool*>& Pools() {
+    static auto* pools = new std::vector<Pool*>;
+    return *pools;
+}
 
 }  // namespace
 
@@ -107,16 +111,17 @@ void ForEachBand(int count, int minRowsPerBand, const std::function<void(int beg
     if (bands == 1 || poolBusy.exchange(true)) {
         for (int band = 0; band < bands; ++band) job.Run(band);
     } else {
+        std::vector<Pool*>& pools = Pools();
         try {
             if (pools.empty() || !pools.back()->Owned()) {
                 pools.reserve(pools.size() + 1);
                 pools.push_back(new Pool);
             }
+            pools.back()->Run(job);  // raises only before the job is posted
         } catch (...) {
             poolBusy = false;
             throw;
         }
-        pools.back()->Run(job);
         poolBusy = false;
     }
     for (const std::exception_ptr& error : job.errors)
