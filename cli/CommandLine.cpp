@@ -6,6 +6,7 @@
 
 #include "Data.h"
 #include "Exception.h"
+#include "FileProblems.h"
 #include "Files.h"
 #include "ImageLoader.h"
 #include "NumberText.h"
@@ -93,14 +94,13 @@ std::vector<AnsiString> CheckFiles(TModule& module, const Arguments& args) {
         module.ImageHeight = sized ? height : module.DepthMap->Height();
         module.DepthMap.reset();
     } else {
-        problems.push_back("-Указан неверный путь к файлу карты глубины или этот файл не является "
-                           "корректным 8 или 24 битным BMP файлом");
+        problems.push_back(kDepthMapProblem);
     }
     if (!args.files[1].empty()) {
         module.ResultPathOk = true;
         module.ResultPath = FromStartFolder(args.files[1]);
     } else {
-        problems.push_back("-Не указан или указан недопустимый путь к результирующему файлу");
+        problems.push_back(kResultPathProblem);
     }
     if (args.texture) {
         const AnsiString texture = FromStartFolder(*args.texture);
@@ -108,8 +108,7 @@ std::vector<AnsiString> CheckFiles(TModule& module, const Arguments& args) {
             module.UseTexture = true;
             module.TexturePath = texture;
             if (module.Texture->Height() < module.ImageHeight)
-                problems.push_back("-Высота текстуры(" + IntToStr(module.Texture->Height()) +
-                                   ") меньше высоты карты глубины(" + IntToStr(module.ImageHeight) + ")");
+                problems.push_back(TextureTooShortProblem(module.Texture->Height(), module.ImageHeight));
         } else {
             problems.push_back("-Указан неверный путь к файлу текстуры или этот файл не является "
                                "корректным BMP файлом");

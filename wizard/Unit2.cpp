@@ -2,8 +2,8 @@
 
 #include "Data.h"
 #include "Dialogs.h"
+#include "FileProblems.h"
 #include "Files.h"
-#include "NumberText.h"
 #include "Unit3.h"
 #include "WizardFrame.h"
 
@@ -91,11 +91,8 @@ void TWizardStep1Form::NextButtonClick(TObject*) {
     }
 
     AnsiString errors = "Обнаружены следующие ошибки:\n";
-    if (!Module->DepthMapOk)
-        errors += "-Указан неверный путь к файлу карты глубины или этот файл не является корректным 8 или 24 битным BMP файлом\n";
-    if (!Module->ResultPathOk) errors += "-Не указан или указан недопустимый путь к результирующему файлу\n";
-    if (textureTooShort)
-        errors += "-Высота текстуры(" + IntToStr(Module->Texture->Height()) + ") меньше высоты карты глубины(" +
-                  IntToStr(Module->ImageHeight) + ")\n";
+    if (!Module->DepthMapOk) errors += kDepthMapProblem + "\n";
+    if (!Module->ResultPathOk) errors += kResultPathProblem + "\n";
+    if (textureTooShort) errors += TextureTooShortProblem(Module->Texture->Height(), Module->ImageHeight) + "\n";
     MessageBoxA(nullptr, errors.c_str(), "Ошибка!", MB_ICONERROR);
 }
