@@ -18,6 +18,8 @@ namespace {
 namespace fs = std::filesystem;
 using file_safety::Listing;
 using file_safety::ReadBytes;
+using file_safety::SavedSize;
+using file_safety::WritePicture;
 using file_safety::WriteBytes;
 
 constexpr int kWidth = 100, kHeight = 30;
@@ -45,20 +47,6 @@ private:
     std::function<void()> action_;
 };
 
-void WritePicture(const fs::path& path, int width, int height) {
-    TBitmap picture;
-    picture.SetWidth(width);
-    picture.SetHeight(height);
-    picture.SetPixelFormat(pf24bit);
-    for (int y = 0; y < height; ++y)
-        for (int i = 0; i < 3 * width; ++i) picture.ScanLine(y)[i] = static_cast<std::uint8_t>(i * 3 + y * 7);
-    picture.SaveToFile(path.string());
-}
-
-std::uintmax_t SavedSize(int width, int height) {
-    return 54 + BitmapImage::RowSizeFor(width) * static_cast<std::uintmax_t>(height);
-}
-
 struct Case {
     const char* what;
     std::function<void(const fs::path& folder)> arrange;  // before the call
@@ -80,19 +68,10 @@ protected:
     fs::path folder;
 
     void SetUp() override {
-        folder = fs::temp_directory_path() / ("failed_run_" + std::to_string(getpid()) + "_" +
-                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-        folder = fs::canonical(folder);  // as the program prints it
+        folder = file_safety::MakeScratchFolder("failed_run_",
+                                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
     }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::permissions(folder, fs::perms::owner_all, ignored);
-        for (const auto& entry : fs::recursive_directory_iterator(folder, ignored))
-            if (entry.is_directory()) fs::permissions(entry.path(), fs::perms::owner_all, ignored);
-        fs::remove_all(folder);
-    }
+    void TearDown() override { file_safety::RemoveScratchFolder(folder); }
 
     // Each case in a child of its own, which makes a fresh start of the
     // command for both calls and keeps its limits and folder changes away

@@ -14,12 +14,15 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
+
+#include "Bitmap.h"
 
 namespace file_safety {
 
@@ -32,6 +35,39 @@ inline std::string ReadBytes(const fs::path& path) {
 
 inline void WriteBytes(const fs::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// A 24-bit picture of some pattern, as a depth map or texture of that size.
+inline void WritePicture(const fs::path& path, int width, int height) {
+    TBitmap picture;
+    picture.SetWidth(width);
+    picture.SetHeight(height);
+    picture.SetPixelFormat(pf24bit);
+    for (int y = 0; y < height; ++y)
+        for (int i = 0; i < 3 * width; ++i) picture.ScanLine(y)[i] = static_cast<std::uint8_t>(i * 3 + y * 7);
+    picture.SaveToFile(path.string());
+}
+
+// The length of the 24-bit BMP file that a run saves for a picture of this size.
+inline std::uintmax_t SavedSize(int width, int height) {
+    return 54 + BitmapImage::RowSizeFor(width) * static_cast<std::uintmax_t>(height);
+}
+
+// A fresh, empty folder of the test's own, and its removal whatever
+// permissions the test left on the folders inside it.
+inline fs::path MakeScratchFolder(const std::string& prefix, const std::string& testName) {
+    const fs::path folder = fs::temp_directory_path() / (prefix + std::to_string(getpid()) + "_" + testName);
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    return fs::canonical(folder);
+}
+
+inline void RemoveScratchFolder(const fs::path& folder) {
+    std::error_code ignored;
+    fs::permissions(folder, fs::perms::owner_all, ignored);
+    for (const auto& entry : fs::recursive_directory_iterator(folder, ignored))
+        if (entry.is_directory()) fs::permissions(entry.path(), fs::perms::owner_all, ignored);
+    fs::remove_all(folder, ignored);
 }
 
 // The names in a folder, sorted and joined by spaces: a temporary file left

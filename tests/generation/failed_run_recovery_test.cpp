@@ -18,21 +18,12 @@ namespace fs = std::filesystem;
 using file_safety::Listing;
 using file_safety::ReadBytes;
 using file_safety::WriteBytes;
+using file_safety::WritePicture;
 
 constexpr int kWidth = 90, kHeight = 40;
 const std::string kEarlier = "an earlier result that must survive";
 
-void WritePicture(const fs::path& path, int width, int height) {
-    TBitmap picture;
-    picture.SetWidth(width);
-    picture.SetHeight(height);
-    picture.SetPixelFormat(pf24bit);
-    for (int y = 0; y < height; ++y)
-        for (int i = 0; i < 3 * width; ++i) picture.ScanLine(y)[i] = static_cast<std::uint8_t>(i * 2 + y);
-    picture.SaveToFile(path.string());
-}
-
-std::uintmax_t SavedSize(int width) { return 54 + BitmapImage::RowSizeFor(width) * kHeight; }
+std::uintmax_t SavedSize(int width) { return file_safety::SavedSize(width, kHeight); }
 
 struct Case {
     const char* what;
@@ -52,17 +43,10 @@ protected:
     fs::path folder;
 
     void SetUp() override {
-        folder = fs::temp_directory_path() / ("recovery_" + std::to_string(getpid()) + "_" +
-                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder);
+        folder = file_safety::MakeScratchFolder("recovery_",
+                                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
     }
-    void TearDown() override {
-        std::error_code ignored;
-        for (const auto& entry : fs::recursive_directory_iterator(folder, ignored))
-            if (entry.is_directory()) fs::permissions(entry.path(), fs::perms::owner_all, ignored);
-        fs::remove_all(folder);
-    }
+    void TearDown() override { file_safety::RemoveScratchFolder(folder); }
 
     // In a child of its own, so that limits stay there and the run's change of
     // folder does not reach the other tests; the child reports what it saw.
