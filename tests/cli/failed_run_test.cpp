@@ -63,16 +63,8 @@ struct Case {
     std::uintmax_t correctedSize;
 };
 
-class FailedRunTest : public ::testing::Test {
+class FailedRunTest : public file_safety::ScratchFolderTest {
 protected:
-    fs::path folder;
-
-    void SetUp() override {
-        folder = file_safety::MakeScratchFolder("failed_run_",
-                                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    }
-    void TearDown() override { file_safety::RemoveScratchFolder(folder); }
-
     // Each case in a child of its own, which makes a fresh start of the
     // command for both calls and keeps its limits and folder changes away
     // from the tests; it reports everything the user would see.

@@ -75,18 +75,13 @@ Outcome Call(std::vector<std::string> args) {
     return {status, err.str(), out.str()};
 }
 
-class HostileFilesTest : public ::testing::Test {
+class HostileFilesTest : public file_safety::ScratchFolderTest {
 protected:
-    fs::path folder;
     std::string map, texture, existing;  // a good depth map and texture, and an earlier result
     const std::string earlierResult = "an earlier result, not to be touched";
 
     void SetUp() override {
-        folder = fs::temp_directory_path() /
-                 ("hostile_" + std::to_string(getpid()) + "_" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder);
+        ScratchFolderTest::SetUp();
         map = (folder / "map.bmp").string();
         texture = (folder / "texture.bmp").string();
         existing = (folder / "existing.bmp").string();
@@ -97,8 +92,6 @@ protected:
         ASSERT_EQ(Call({"--texture", texture, map, (folder / "good.bmp").string()}).status, 0);
         fs::remove(folder / "good.bmp");
     }
-    void TearDown() override { fs::remove_all(folder); }
-
     // The hostile file as the depth map and as the texture, each time once with
     // a new result name and once with an existing result.
     void ExpectRefusedEverywhere(const std::string& hostile) {

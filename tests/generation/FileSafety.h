@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "Bitmap.h"
 
 namespace file_safety {
@@ -53,22 +55,28 @@ inline std::uintmax_t SavedSize(int width, int height) {
     return 54 + BitmapImage::RowSizeFor(width) * static_cast<std::uintmax_t>(height);
 }
 
-// A fresh, empty folder of the test's own, and its removal whatever
+// Each test in a fresh, empty folder of its own, removed at the end whatever
 // permissions the test left on the folders inside it.
-inline fs::path MakeScratchFolder(const std::string& prefix, const std::string& testName) {
-    const fs::path folder = fs::temp_directory_path() / (prefix + std::to_string(getpid()) + "_" + testName);
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    return fs::canonical(folder);
-}
+class ScratchFolderTest : public ::testing::Test {
+protected:
+    fs::path folder;
 
-inline void RemoveScratchFolder(const fs::path& folder) {
-    std::error_code ignored;
-    fs::permissions(folder, fs::perms::owner_all, ignored);
-    for (const auto& entry : fs::recursive_directory_iterator(folder, ignored))
-        if (entry.is_directory()) fs::permissions(entry.path(), fs::perms::owner_all, ignored);
-    fs::remove_all(folder, ignored);
-}
+    void SetUp() override {
+        const ::testing::TestInfo& test = *::testing::UnitTest::GetInstance()->current_test_info();
+        folder = fs::temp_directory_path() /
+                 (std::string(test.test_suite_name()) + "_" + test.name() + "_" + std::to_string(getpid()));
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        folder = fs::canonical(folder);  // as the program prints it
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::permissions(folder, fs::perms::owner_all, ignored);
+        for (const auto& entry : fs::recursive_directory_iterator(folder, ignored))
+            if (entry.is_directory()) fs::permissions(entry.path(), fs::perms::owner_all, ignored);
+        fs::remove_all(folder, ignored);
+    }
+};
 
 // The names in a folder, sorted and joined by spaces: a temporary file left
 // behind shows up as a name starting with a dot.

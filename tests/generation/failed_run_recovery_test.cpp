@@ -38,16 +38,8 @@ struct Case {
     std::uintmax_t correctedSize;
 };
 
-class FailedRunRecoveryTest : public ::testing::Test {
+class FailedRunRecoveryTest : public file_safety::ScratchFolderTest {
 protected:
-    fs::path folder;
-
-    void SetUp() override {
-        folder = file_safety::MakeScratchFolder("recovery_",
-                                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    }
-    void TearDown() override { file_safety::RemoveScratchFolder(folder); }
-
     // In a child of its own, so that limits stay there and the run's change of
     // folder does not reach the other tests; the child reports what it saw.
     void ExpectFailsSafelyThenSucceeds(const Case& c) {
