@@ -39,21 +39,21 @@ constexpr const char* kTextureRefused =
 constexpr int kWidth = 40, kHeight = 30;
 
 // A good 8-bit depth map of kWidth × kHeight, as hostile files start.
-BmpSpec GreyMap() {
-    BmpSpec spec;
-    spec.width = kWidth;
-    spec.height = kHeight;
-    spec.bitsPerPixel = 8;
-    spec.palette = GreyPalette();
-    spec.pixel = [](int x, int y) { return static_cast<std::uint32_t>((x * 6 + y) % 256); };
-    return spec;
+BmpLayoutPlan GreyMap() {
+    BmpLayoutPlan plan;
+    plan.width = kWidth;
+    plan.height = kHeight;
+    plan.bitsPerPixel = 8;
+    plan.palette = GreyPalette();
+    plan.pixel = [](int x, int y) { return static_cast<std::uint32_t>((x * 6 + y) % 256); };
+    return plan;
 }
 
 std::string Bytes(const std::vector<std::uint8_t>& file) { return {file.begin(), file.end()}; }
 
 // The good map with fields overwritten.
-std::string Patched(BmpSpec spec, const std::vector<std::pair<std::size_t, std::uint32_t>>& fields) {
-    std::vector<std::uint8_t> file = BuildBmp(spec);
+std::string Patched(BmpLayoutPlan plan, const std::vector<std::pair<std::size_t, std::uint32_t>>& fields) {
+    std::vector<std::uint8_t> file = BuildBmp(plan);
     for (const auto& [at, value] : fields) PutLE(file, at, value, at == kBitsField ? 2 : 4);
     return Bytes(file);
 }
@@ -124,7 +124,7 @@ protected:
 
 TEST_F(HostileFilesTest, EveryFileThatIsNoUsableBmpIsRefusedByTheChecks) {
     const std::string good = Bytes(BuildBmp(GreyMap()));
-    BmpSpec sixteenColours = GreyMap();
+    BmpLayoutPlan sixteenColours = GreyMap();
     sixteenColours.palette.resize(16);
     sixteenColours.pixel = [](int x, int y) { return static_cast<std::uint32_t>((x + y) % 16); };
 
@@ -184,7 +184,7 @@ std::size_t AddressSpaceInUse() {
 // An 8-bit file of width × height with its headers and palette only; the rows
 // are a hole of the file's full length, taking no disk.
 std::string WriteSparseGrey(const fs::path& path, int width, int height) {
-    BmpSpec small = GreyMap();
+    BmpLayoutPlan small = GreyMap();
     small.width = small.height = 4;
     std::vector<std::uint8_t> head = BuildBmp(small);
     head.resize(head.size() - 16);  // the 4 × 4 pixels

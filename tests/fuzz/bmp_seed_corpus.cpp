@@ -13,36 +13,36 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s FOLDER\n", argv[0]);
         return 2;
     }
-    std::vector<std::pair<std::string, BmpSpec>> seeds;
+    std::vector<std::pair<std::string, BmpLayoutPlan>> seeds;
     const auto pattern = [](int x, int y) { return static_cast<std::uint32_t>(x * 2654435761u ^ y * 40503u); };
     for (int bits : {1, 4, 8, 16, 24, 32}) {
         for (std::uint32_t header : {12u, 40u, 52u, 56u, 108u, 124u}) {
             if (header == 12 && bits != 1 && bits != 4 && bits != 8 && bits != 24) continue;
             for (int height : {3, -3}) {
                 if (header == 12 && height < 0) continue;
-                BmpSpec spec;
-                spec.width = 5;
-                spec.height = height;
-                spec.bitsPerPixel = bits;
-                spec.headerSize = header;
-                spec.pixel = [=](int x, int y) { return pattern(x, y) & (bits < 32 ? (1u << bits) - 1 : ~0u); };
+                BmpLayoutPlan plan;
+                plan.width = 5;
+                plan.height = height;
+                plan.bitsPerPixel = bits;
+                plan.headerSize = header;
+                plan.pixel = [=](int x, int y) { return pattern(x, y) & (bits < 32 ? (1u << bits) - 1 : ~0u); };
                 if (bits <= 8)
-                    for (std::uint32_t i = 0; i < (1u << bits); ++i) spec.palette.push_back(i * 0x010203);
+                    for (std::uint32_t i = 0; i < (1u << bits); ++i) plan.palette.push_back(i * 0x010203);
                 seeds.push_back({std::to_string(bits) + "bit-h" + std::to_string(header) +
-                                     (height < 0 ? "-topdown" : ""), spec});
+                                     (height < 0 ? "-topdown" : ""), plan});
                 if ((bits == 16 || bits == 32) && header != 12) {
-                    spec.compression = bits == 16 ? 3 : 6;
-                    spec.masks[0] = bits == 16 ? 0xF800 : 0x00FF0000;
-                    spec.masks[1] = bits == 16 ? 0x07E0 : 0x0000FF00;
-                    spec.masks[2] = bits == 16 ? 0x001F : 0x000000FF;
-                    spec.masks[3] = bits == 16 ? 0 : 0xFF000000;
-                    seeds.push_back({seeds.back().first + "-bitfields", spec});
+                    plan.compression = bits == 16 ? 3 : 6;
+                    plan.masks[0] = bits == 16 ? 0xF800 : 0x00FF0000;
+                    plan.masks[1] = bits == 16 ? 0x07E0 : 0x0000FF00;
+                    plan.masks[2] = bits == 16 ? 0x001F : 0x000000FF;
+                    plan.masks[3] = bits == 16 ? 0 : 0xFF000000;
+                    seeds.push_back({seeds.back().first + "-bitfields", plan});
                 }
             }
         }
     }
-    for (const auto& [name, spec] : seeds) {
-        const std::vector<std::uint8_t> bytes = BuildBmp(spec);
+    for (const auto& [name, plan] : seeds) {
+        const std::vector<std::uint8_t> bytes = BuildBmp(plan);
         const std::string path = std::string(argv[1]) + "/seed-" + name + ".bmp";
         std::FILE* file = std::fopen(path.c_str(), "wb");
         if (file == nullptr || std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size() ||

@@ -8,7 +8,7 @@
 
 namespace bmp_builder {
 
-struct BmpSpec {
+struct BmpLayoutPlan {
     int width = 1;
     int height = 1;  // negative: rows stored from the top down
     int bitsPerPixel = 24;
@@ -43,53 +43,53 @@ constexpr std::size_t kBitsField = 28;
 constexpr std::size_t kCompressionField = 30;
 constexpr std::size_t kColoursUsedField = 46;
 
-inline std::vector<std::uint8_t> BuildBmp(const BmpSpec& spec) {
-    const bool core = spec.headerSize == 12;
-    const bool bitfields = spec.compression == 3 || spec.compression == 6;
-    std::vector<std::uint8_t> out(14 + spec.headerSize, 0);
+inline std::vector<std::uint8_t> BuildBmp(const BmpLayoutPlan& plan) {
+    const bool core = plan.headerSize == 12;
+    const bool bitfields = plan.compression == 3 || plan.compression == 6;
+    std::vector<std::uint8_t> out(14 + plan.headerSize, 0);
     out[0] = 'B';
     out[1] = 'M';
-    PutLE(out, kHeaderSizeField, spec.headerSize, 4);
+    PutLE(out, kHeaderSizeField, plan.headerSize, 4);
     if (core) {
-        PutLE(out, 18, static_cast<std::uint32_t>(spec.width), 2);
-        PutLE(out, 20, static_cast<std::uint32_t>(spec.height), 2);
+        PutLE(out, 18, static_cast<std::uint32_t>(plan.width), 2);
+        PutLE(out, 20, static_cast<std::uint32_t>(plan.height), 2);
         PutLE(out, 22, 1, 2);
-        PutLE(out, 24, static_cast<std::uint32_t>(spec.bitsPerPixel), 2);
+        PutLE(out, 24, static_cast<std::uint32_t>(plan.bitsPerPixel), 2);
     } else {
-        PutLE(out, kWidthField, static_cast<std::uint32_t>(spec.width), 4);
-        PutLE(out, kHeightField, static_cast<std::uint32_t>(spec.height), 4);
+        PutLE(out, kWidthField, static_cast<std::uint32_t>(plan.width), 4);
+        PutLE(out, kHeightField, static_cast<std::uint32_t>(plan.height), 4);
         PutLE(out, kPlanesField, 1, 2);
-        PutLE(out, kBitsField, static_cast<std::uint32_t>(spec.bitsPerPixel), 2);
-        PutLE(out, kCompressionField, spec.compression, 4);
-        if (spec.writeColoursUsed) PutLE(out, kColoursUsedField, static_cast<std::uint32_t>(spec.palette.size()), 4);
+        PutLE(out, kBitsField, static_cast<std::uint32_t>(plan.bitsPerPixel), 2);
+        PutLE(out, kCompressionField, plan.compression, 4);
+        if (plan.writeColoursUsed) PutLE(out, kColoursUsedField, static_cast<std::uint32_t>(plan.palette.size()), 4);
         // From the 52-byte header on the masks are part of it; the 40-byte one is followed by them.
-        const int maskCount = spec.compression == 6 ? 4 : 3;
-        if (spec.headerSize >= 52) {
-            for (int i = 0; i < (spec.headerSize >= 56 ? 4 : 3); ++i) PutLE(out, 54 + 4 * i, spec.masks[i], 4);
+        const int maskCount = plan.compression == 6 ? 4 : 3;
+        if (plan.headerSize >= 52) {
+            for (int i = 0; i < (plan.headerSize >= 56 ? 4 : 3); ++i) PutLE(out, 54 + 4 * i, plan.masks[i], 4);
         } else if (bitfields) {
-            for (int i = 0; i < maskCount; ++i) PutLE(out, out.size(), spec.masks[i], 4);
+            for (int i = 0; i < maskCount; ++i) PutLE(out, out.size(), plan.masks[i], 4);
         }
     }
-    for (std::uint32_t colour : spec.palette) {
+    for (std::uint32_t colour : plan.palette) {
         out.push_back(static_cast<std::uint8_t>(colour));
         out.push_back(static_cast<std::uint8_t>(colour >> 8));
         out.push_back(static_cast<std::uint8_t>(colour >> 16));
         if (!core) out.push_back(0);
     }
-    out.resize(out.size() + spec.gapBeforePixels, 0xEE);
+    out.resize(out.size() + plan.gapBeforePixels, 0xEE);
     PutLE(out, kPixelOffsetField, static_cast<std::uint32_t>(out.size()), 4);
 
-    const int rows = spec.height < 0 ? -spec.height : spec.height;
-    const std::size_t rowBytes = RowBytes(spec.width, spec.bitsPerPixel);
+    const int rows = plan.height < 0 ? -plan.height : plan.height;
+    const std::size_t rowBytes = RowBytes(plan.width, plan.bitsPerPixel);
     for (int stored = 0; stored < rows; ++stored) {
-        const int y = spec.height < 0 ? stored : rows - 1 - stored;
+        const int y = plan.height < 0 ? stored : rows - 1 - stored;
         std::vector<std::uint8_t> row(rowBytes, 0);
-        for (int x = 0; x < spec.width; ++x) {
-            const std::uint32_t v = spec.pixel(x, y);
-            const std::size_t bit = static_cast<std::size_t>(x) * spec.bitsPerPixel;
-            switch (spec.bitsPerPixel) {
+        for (int x = 0; x < plan.width; ++x) {
+            const std::uint32_t v = plan.pixel(x, y);
+            const std::size_t bit = static_cast<std::size_t>(x) * plan.bitsPerPixel;
+            switch (plan.bitsPerPixel) {
                 case 1: case 4: case 8:  // the leftmost pixel in the highest bits
-                    row[bit / 8] |= static_cast<std::uint8_t>(v << (8 - spec.bitsPerPixel - bit % 8));
+                    row[bit / 8] |= static_cast<std::uint8_t>(v << (8 - plan.bitsPerPixel - bit % 8));
                     break;
                 case 24:
                     row[bit / 8] = static_cast<std::uint8_t>(v);
@@ -97,7 +97,7 @@ inline std::vector<std::uint8_t> BuildBmp(const BmpSpec& spec) {
                     row[bit / 8 + 2] = static_cast<std::uint8_t>(v >> 16);
                     break;
                 default:  // 16 and 32 bits: a little-endian word
-                    for (int i = 0; i < spec.bitsPerPixel / 8; ++i)
+                    for (int i = 0; i < plan.bitsPerPixel / 8; ++i)
                         row[bit / 8 + i] = static_cast<std::uint8_t>(v >> (8 * i));
             }
         }

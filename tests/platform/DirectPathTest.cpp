@@ -37,18 +37,18 @@ void ExpectSameImage(const BitmapImage* actual, const BitmapImage* expected) {
 }
 
 // Fills the padding at the end of every stored row, which decoders must not copy.
-void SoilPadding(std::vector<std::uint8_t>& file, const BmpSpec& spec) {
+void SoilPadding(std::vector<std::uint8_t>& file, const BmpLayoutPlan& plan) {
     const std::uint32_t offset = file[10] | file[11] << 8 | file[12] << 16 | static_cast<std::uint32_t>(file[13]) << 24;
-    const std::size_t rowBytes = RowBytes(spec.width, spec.bitsPerPixel);
-    const std::size_t used = (static_cast<std::size_t>(spec.width) * spec.bitsPerPixel + 7) / 8;
-    const int rows = spec.height < 0 ? -spec.height : spec.height;
+    const std::size_t rowBytes = RowBytes(plan.width, plan.bitsPerPixel);
+    const std::size_t used = (static_cast<std::size_t>(plan.width) * plan.bitsPerPixel + 7) / 8;
+    const int rows = plan.height < 0 ? -plan.height : plan.height;
     for (int r = 0; r < rows; ++r)
         for (std::size_t i = used; i < rowBytes; ++i) file[offset + r * rowBytes + i] = 0xA5;
 }
 
 struct DirectForm {
     std::string name;
-    BmpSpec spec;
+    BmpLayoutPlan plan;
 };
 
 // Both row orders, widths with every amount of padding, short and full
@@ -63,7 +63,7 @@ std::vector<DirectForm> DirectForms() {
     for (const auto& [width, height] : {std::pair{1, 1}, {2, 3}, {3, 2}, {5, 4}, {8, 3}, {601, 999}, {1000, 300}}) {
         for (const int order : {1, -1}) {
             const std::string size = std::to_string(width) + "x" + std::to_string(height) + (order < 0 ? " top-down" : "");
-            BmpSpec s;
+            BmpLayoutPlan s;
             s.width = width;
             s.height = order * height;
             s.bitsPerPixel = 8;
@@ -75,7 +75,7 @@ std::vector<DirectForm> DirectForms() {
             s.writeColoursUsed = false;  // 0: all 256, of which the file holds 5
             s.gapBeforePixels = 251 * 4;
             forms.push_back({"8-bit, 256 colours counted, 5 given, " + size, s});
-            s = BmpSpec();
+            s = BmpLayoutPlan();
             s.width = width;
             s.height = order * height;
             s.bitsPerPixel = 24;
@@ -85,7 +85,7 @@ std::vector<DirectForm> DirectForms() {
             s.gapBeforePixels = 3;
             forms.push_back({"24-bit, 124-byte header, gap, " + size, s});
         }
-        BmpSpec core;  // the 12-byte header: 3-byte palette entries, bottom-up only
+        BmpLayoutPlan core;  // the 12-byte header: 3-byte palette entries, bottom-up only
         core.width = width;
         core.height = height;
         core.bitsPerPixel = 8;
@@ -100,8 +100,8 @@ std::vector<DirectForm> DirectForms() {
 TEST(DirectDecoding, GivesTheGeneralDecodersImageForEveryDirectForm) {
     for (const DirectForm& form : DirectForms()) {
         SCOPED_TRACE(form.name);
-        std::vector<std::uint8_t> file = BuildBmp(form.spec);
-        SoilPadding(file, form.spec);
+        std::vector<std::uint8_t> file = BuildBmp(form.plan);
+        SoilPadding(file, form.plan);
         ExpectSameImage(Own(DecodeBmp(file.data(), file.size())).get(),
                         Own(DecodeBmpGenerally(file.data(), file.size())).get());
     }
@@ -129,8 +129,8 @@ protected:
 TEST_F(DirectFileLoad, ReadsEveryDirectFormFromAFileAsTheGeneralDecoderDoes) {
     for (const DirectForm& form : DirectForms()) {
         SCOPED_TRACE(form.name);
-        std::vector<std::uint8_t> file = BuildBmp(form.spec);
-        SoilPadding(file, form.spec);
+        std::vector<std::uint8_t> file = BuildBmp(form.plan);
+        SoilPadding(file, form.plan);
         const auto expected = Own(DecodeBmpGenerally(file.data(), file.size()));
         ExpectSameImage(Load(Write(file, file.size())).get(), expected.get());
         int width = 0, height = 0;
@@ -145,13 +145,13 @@ TEST_F(DirectFileLoad, LongFileCutShortIsRefusedAndTrailingBytesAreIgnored) {
     for (const int bits : {8, 24}) {
         for (const int order : {1, -1}) {
             SCOPED_TRACE(std::to_string(bits) + (order < 0 ? "-bit top-down" : "-bit"));
-            BmpSpec spec;
-            spec.width = 333;
-            spec.height = order * 400;
-            spec.bitsPerPixel = bits;
-            if (bits == 8) spec.palette = GreyPalette();
-            spec.pixel = [](int x, int y) { return static_cast<std::uint32_t>(x * 7 + y * 0x010305) & 0xFF; };
-            std::vector<std::uint8_t> file = BuildBmp(spec);
+            BmpLayoutPlan plan;
+            plan.width = 333;
+            plan.height = order * 400;
+            plan.bitsPerPixel = bits;
+            if (bits == 8) plan.palette = GreyPalette();
+            plan.pixel = [](int x, int y) { return static_cast<std::uint32_t>(x * 7 + y * 0x010305) & 0xFF; };
+            std::vector<std::uint8_t> file = BuildBmp(plan);
             const std::size_t complete = file.size();
             const auto expected = Own(DecodeBmpGenerally(file.data(), file.size()));
             file.insert(file.end(), 100, 0x5A);
@@ -173,8 +173,8 @@ TEST_F(DirectFileLoad, LongFileCutShortIsRefusedAndTrailingBytesAreIgnored) {
 // Forms the probe leaves to decoding, which decides for itself; and files
 // that are no direct form's.
 TEST_F(DirectFileLoad, ProbeLeavesOtherFormsAndBadFilesToDecoding) {
-    const auto spec = [](int bits, std::uint32_t compression) {
-        BmpSpec s;
+    const auto plan = [](int bits, std::uint32_t compression) {
+        BmpLayoutPlan s;
         s.width = 300;
         s.height = 300;
         s.bitsPerPixel = bits;
@@ -185,9 +185,9 @@ TEST_F(DirectFileLoad, ProbeLeavesOtherFormsAndBadFilesToDecoding) {
         s.masks[2] = 0x001F;
         return s;
     };
-    const std::vector<std::pair<const char*, BmpSpec>> others = {
-        {"1-bit", spec(1, 0)}, {"4-bit", spec(4, 0)}, {"16-bit", spec(16, 0)},
-        {"16-bit bitfields", spec(16, 3)}, {"32-bit", spec(32, 0)},
+    const std::vector<std::pair<const char*, BmpLayoutPlan>> others = {
+        {"1-bit", plan(1, 0)}, {"4-bit", plan(4, 0)}, {"16-bit", plan(16, 0)},
+        {"16-bit bitfields", plan(16, 3)}, {"32-bit", plan(32, 0)},
     };
     for (const auto& [name, s] : others) {
         SCOPED_TRACE(name);
@@ -204,7 +204,7 @@ TEST_F(DirectFileLoad, ProbeLeavesOtherFormsAndBadFilesToDecoding) {
 
     // 50000 × 15000 at 8 bits: the file holds every row (sparse), but three
     // bytes a pixel exceed what the general decoder takes.
-    BmpSpec huge;
+    BmpLayoutPlan huge;
     huge.width = 1;
     huge.bitsPerPixel = 8;
     huge.palette = GreyPalette();

@@ -58,16 +58,16 @@ const std::vector<std::uint32_t> kSixteenColours = {
 
 struct Form {
     std::string name;
-    BmpSpec spec;
+    BmpLayoutPlan plan;
     std::function<COLORREF(int x, int y)> expected;
 };
 
-BmpSpec Spec(int width, int height, int bits) {
-    BmpSpec spec;
-    spec.width = width;
-    spec.height = height;
-    spec.bitsPerPixel = bits;
-    return spec;
+BmpLayoutPlan Plan(int width, int height, int bits) {
+    BmpLayoutPlan plan;
+    plan.width = width;
+    plan.height = height;
+    plan.bitsPerPixel = bits;
+    return plan;
 }
 
 // The pictures are small but odd-sized, so every row has padding and the
@@ -81,7 +81,7 @@ std::vector<Form> Forms() {
     const auto word16 = [](int x, int y) { return static_cast<std::uint32_t>((x * 2731 + y * 977) & 0xFFFF); };
 
     {
-        BmpSpec s = Spec(11, 3, 1);
+        BmpLayoutPlan s = Plan(11, 3, 1);
         s.palette = {0x102030, 0xF0E0D0};
         s.pixel = index1;
         forms.push_back({"1-bit", s, [=](int x, int y) { return ColourRef(s.palette[index1(x, y)]); }});
@@ -89,7 +89,7 @@ std::vector<Form> Forms() {
         forms.push_back({"1-bit top-down", s, [=](int x, int y) { return ColourRef(s.palette[index1(x, y)]); }});
     }
     {
-        BmpSpec s = Spec(5, 4, 4);
+        BmpLayoutPlan s = Plan(5, 4, 4);
         s.palette = kSixteenColours;
         s.pixel = index4;
         forms.push_back({"4-bit", s, [=](int x, int y) { return ColourRef(s.palette[index4(x, y)]); }});
@@ -97,7 +97,7 @@ std::vector<Form> Forms() {
         forms.push_back({"4-bit top-down", s, [=](int x, int y) { return ColourRef(s.palette[index4(x, y)]); }});
     }
     {
-        BmpSpec s = Spec(7, 5, 8);
+        BmpLayoutPlan s = Plan(7, 5, 8);
         s.palette = GreyPalette();
         s.pixel = index8;
         forms.push_back({"8-bit grey", s, [=](int x, int y) { return index8(x, y) * 0x010101; }});
@@ -109,14 +109,14 @@ std::vector<Form> Forms() {
     }
     {
         // Only 16 colours listed; every index stays below that.
-        BmpSpec s = Spec(6, 3, 8);
+        BmpLayoutPlan s = Plan(6, 3, 8);
         s.palette = kSixteenColours;
         s.pixel = index4;
         s.gapBeforePixels = 1000;  // pixel data further on than the palette's end
         forms.push_back({"8-bit, short palette, gap", s, [=](int x, int y) { return ColourRef(s.palette[index4(x, y)]); }});
     }
     {
-        BmpSpec s = Spec(5, 3, 24);
+        BmpLayoutPlan s = Plan(5, 3, 24);
         s.pixel = rgb24;
         forms.push_back({"24-bit", s, [=](int x, int y) { return ColourRef(rgb24(x, y)); }});
         s.height = -3;
@@ -127,7 +127,7 @@ std::vector<Form> Forms() {
             forms.push_back({"24-bit, " + std::to_string(header) + "-byte header", s,
                              [=](int x, int y) { return ColourRef(rgb24(x, y)); }});
         }
-        s = Spec(5, 3, 24);
+        s = Plan(5, 3, 24);
         s.pixel = rgb24;
         s.gapBeforePixels = 6;
         forms.push_back({"24-bit, gap before pixels", s, [=](int x, int y) { return ColourRef(rgb24(x, y)); }});
@@ -142,7 +142,7 @@ std::vector<Form> Forms() {
             const std::uint32_t v = word16(x, y);
             return Widen(v >> 11 & 31, 5) | Widen(v >> 5 & 63, 6) << 8 | Widen(v & 31, 5) << 16;
         };
-        BmpSpec s = Spec(5, 3, 16);
+        BmpLayoutPlan s = Plan(5, 3, 16);
         s.pixel = word16;
         forms.push_back({"16-bit 5-5-5", s, rgb555});
         s.height = -3;
@@ -161,7 +161,7 @@ std::vector<Form> Forms() {
     {
         // Alpha in the top byte is ignored, whatever it holds.
         const auto word32 = [=](int x, int y) { return rgb24(x, y) | static_cast<std::uint32_t>(x * 40) << 24; };
-        BmpSpec s = Spec(3, 4, 32);
+        BmpLayoutPlan s = Plan(3, 4, 32);
         s.pixel = word32;
         forms.push_back({"32-bit", s, [=](int x, int y) { return ColourRef(rgb24(x, y)); }});
         s.height = -4;
@@ -191,18 +191,18 @@ std::vector<Form> Forms() {
 TEST(BmpReader, ReadsEveryFormWithItsOwnColoursAndSize) {
     for (const Form& form : Forms()) {
         SCOPED_TRACE(form.name);
-        const std::unique_ptr<TBitmap> bitmap = Decode(BuildBmp(form.spec));
+        const std::unique_ptr<TBitmap> bitmap = Decode(BuildBmp(form.plan));
         ASSERT_NE(bitmap, nullptr);
-        const int height = form.spec.height < 0 ? -form.spec.height : form.spec.height;
-        ExpectPixels(*bitmap, form.spec.width, height, form.expected);
+        const int height = form.plan.height < 0 ? -form.plan.height : form.plan.height;
+        ExpectPixels(*bitmap, form.plan.width, height, form.expected);
     }
 }
 
 TEST(BmpReader, GivesRowsInTheTwentyFourBitLayout) {
-    BmpSpec spec = Spec(2, 2, 8);
-    spec.palette = {0x112233, 0x445566};
-    spec.pixel = [](int x, int y) { return static_cast<std::uint32_t>(x != y); };
-    const std::vector<std::uint8_t> file = BuildBmp(spec);
+    BmpLayoutPlan plan = Plan(2, 2, 8);
+    plan.palette = {0x112233, 0x445566};
+    plan.pixel = [](int x, int y) { return static_cast<std::uint32_t>(x != y); };
+    const std::vector<std::uint8_t> file = BuildBmp(plan);
     HBITMAP image = DecodeBmp(file.data(), file.size());
     ASSERT_NE(image, nullptr);
     TBitmap bitmap;
@@ -217,34 +217,34 @@ TEST(BmpReader, GivesRowsInTheTwentyFourBitLayout) {
 }
 
 TEST(BmpReader, IndexBeyondAShortPaletteIsBlack) {
-    BmpSpec spec = Spec(3, 1, 8);
-    spec.palette = {0xFFFFFF, 0x808080};
-    spec.pixel = [](int x, int) { return x == 2 ? 200u : static_cast<std::uint32_t>(x); };
-    const std::unique_ptr<TBitmap> bitmap = Decode(BuildBmp(spec));
+    BmpLayoutPlan plan = Plan(3, 1, 8);
+    plan.palette = {0xFFFFFF, 0x808080};
+    plan.pixel = [](int x, int) { return x == 2 ? 200u : static_cast<std::uint32_t>(x); };
+    const std::unique_ptr<TBitmap> bitmap = Decode(BuildBmp(plan));
     ASSERT_NE(bitmap, nullptr);
     EXPECT_EQ(bitmap->Canvas()->Pixels(0, 0), 0xFFFFFFu);
     EXPECT_EQ(bitmap->Canvas()->Pixels(1, 0), 0x808080u);
     EXPECT_EQ(bitmap->Canvas()->Pixels(2, 0), 0u);
 }
 
-BmpSpec Grey8() {
-    BmpSpec spec = Spec(7, 5, 8);
-    spec.palette = GreyPalette();
-    spec.pixel = [](int x, int y) { return static_cast<std::uint32_t>(x * 30 + y); };
-    return spec;
+BmpLayoutPlan Grey8() {
+    BmpLayoutPlan plan = Plan(7, 5, 8);
+    plan.palette = GreyPalette();
+    plan.pixel = [](int x, int y) { return static_cast<std::uint32_t>(x * 30 + y); };
+    return plan;
 }
-BmpSpec Colour24() {
-    BmpSpec spec = Spec(5, 3, 24);
-    spec.pixel = [](int x, int y) { return static_cast<std::uint32_t>(x * 0x30201 + y * 0x405060); };
-    return spec;
+BmpLayoutPlan Colour24() {
+    BmpLayoutPlan plan = Plan(5, 3, 24);
+    plan.pixel = [](int x, int y) { return static_cast<std::uint32_t>(x * 0x30201 + y * 0x405060); };
+    return plan;
 }
 
 // Every cut of a valid file is refused; with trailing bytes after the pixels,
 // the cuts that keep every pixel still read the whole picture.
 TEST(BmpReader, RefusesAFileCutAtAnyLength) {
     for (const auto& [name, form] : {std::pair{"8-bit", Grey8()}, std::pair{"24-bit", Colour24()}}) {
-        const BmpSpec& spec = form;
-        std::vector<std::uint8_t> file = BuildBmp(spec);
+        const BmpLayoutPlan& plan = form;
+        std::vector<std::uint8_t> file = BuildBmp(plan);
         const std::size_t complete = file.size();
         file.insert(file.end(), 9, 0x5A);
         for (std::size_t length = 0; length <= file.size(); ++length) {
@@ -254,9 +254,9 @@ TEST(BmpReader, RefusesAFileCutAtAnyLength) {
                 ASSERT_EQ(bitmap, nullptr);
             } else {
                 ASSERT_NE(bitmap, nullptr);
-                const std::uint32_t grey = spec.bitsPerPixel == 8 ? 0x010101 : 1;  // index to grey
-                ExpectPixels(*bitmap, spec.width, spec.height,
-                             [&](int x, int y) { return ColourRef(spec.pixel(x, y) * grey); });
+                const std::uint32_t grey = plan.bitsPerPixel == 8 ? 0x010101 : 1;  // index to grey
+                ExpectPixels(*bitmap, plan.width, plan.height,
+                             [&](int x, int y) { return ColourRef(plan.pixel(x, y) * grey); });
             }
         }
     }
@@ -269,12 +269,12 @@ struct Patch {
 };
 struct Damage {
     const char* why;
-    BmpSpec spec;
+    BmpLayoutPlan plan;
     std::vector<Patch> patches;
 };
 
 TEST(BmpReader, RefusesHeadersTheFileCannotBackOrTheReaderDoesNotKnow) {
-    BmpSpec grey16 = Grey8();
+    BmpLayoutPlan grey16 = Grey8();
     grey16.palette.resize(16);
     grey16.pixel = [](int x, int y) { return static_cast<std::uint32_t>(x + y); };
     const std::uint32_t grey8Offset = 14 + 40 + 256 * 4;
@@ -311,7 +311,7 @@ TEST(BmpReader, RefusesHeadersTheFileCannotBackOrTheReaderDoesNotKnow) {
     };
     for (const Damage& damage : damages) {
         SCOPED_TRACE(damage.why);
-        std::vector<std::uint8_t> file = BuildBmp(damage.spec);
+        std::vector<std::uint8_t> file = BuildBmp(damage.plan);
         ASSERT_NE(Decode(file), nullptr) << "the undamaged file must read";
         for (const Patch& patch : damage.patches) PutLE(file, patch.field, patch.value, patch.bytes);
         EXPECT_EQ(Decode(file), nullptr);
@@ -319,12 +319,12 @@ TEST(BmpReader, RefusesHeadersTheFileCannotBackOrTheReaderDoesNotKnow) {
 }
 
 TEST(BmpReader, RefusesBitfieldsTheFileDoesNotHoldOrThatMeanNothing) {
-    BmpSpec spec = Spec(4, 2, 16);
-    spec.compression = 3;
-    spec.masks[0] = 0xF800;
-    spec.masks[1] = 0x07E0;
-    spec.masks[2] = 0x001F;
-    std::vector<std::uint8_t> file = BuildBmp(spec);
+    BmpLayoutPlan plan = Plan(4, 2, 16);
+    plan.compression = 3;
+    plan.masks[0] = 0xF800;
+    plan.masks[1] = 0x07E0;
+    plan.masks[2] = 0x001F;
+    std::vector<std::uint8_t> file = BuildBmp(plan);
     SCOPED_TRACE("masks cut off after a 40-byte header");
     EXPECT_EQ(Decode(file, 14 + 40 + 8), nullptr);
     SCOPED_TRACE("a zero mask");
