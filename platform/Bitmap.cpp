@@ -49,7 +49,8 @@ private:
 mode_t ModeForNewFile(const AnsiString& target) {
     struct stat existing;
     if (stat(target.c_str(), &existing) == 0) return existing.st_mode & 0777;
-    // umask can only be read by setting it; the program has one thread.
+    // umask can only be read by setting it; the workers that share the
+    // process never create files, so nothing sees the moment it is 0.
     mode_t mask = umask(0);
     umask(mask);
     return 0666 & ~mask;
@@ -94,8 +95,7 @@ void PendingFile::Commit() {
 }
 
 // Writes the parts, none of them empty, whole at offset, continuing after a
-// short write; raises
-// "Stream write error" when the file takes no more.
+// short write; raises "Stream write error" when the file takes no more.
 void WriteAt(int fd, iovec* parts, std::size_t count, std::uint64_t offset) {
     while (count > 0) {
         const ssize_t done = pwritev(fd, parts, static_cast<int>(std::min<std::size_t>(count, IOV_MAX)), static_cast<off_t>(offset));
