@@ -4,6 +4,7 @@
 // program; the pages write what the user chose into it and read it back.
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <stdexcept>
 
@@ -25,9 +26,11 @@ public:
     public:
         explicit Cell(Value& value) : value_(value) {}
         Cell& operator=(float depth) {
-            const auto whole = static_cast<Value>(depth);
-            if (static_cast<float>(whole) != depth) throw std::out_of_range("depth not held by the grid");
-            value_ = whole;
+            // Compared before the conversion, which is undefined out of range.
+            const bool held = depth >= std::numeric_limits<Value>::min() && depth <= std::numeric_limits<Value>::max() &&
+                              static_cast<float>(static_cast<Value>(depth)) == depth;
+            if (!held) throw std::out_of_range("depth not held by the grid");
+            value_ = static_cast<Value>(depth);
             return *this;
         }
         operator float() const { return value_; }
