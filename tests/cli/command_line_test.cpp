@@ -1,47 +1,33 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <sstream>
 
-#include "Bitmap.h"
 #include "CommandLine.h"
 #include "Random.h"
+#include "generation/FileSafety.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class CommandLineTest : public ::testing::Test {
+class CommandLineTest : public file_safety::ScratchFolderTest {
 protected:
-    fs::path folder;
     fs::path startFolder;
     std::ostringstream out, err;
 
     void SetUp() override {
+        ScratchFolderTest::SetUp();
         RestartRandomSequenceForTesting();
         startFolder = fs::current_path();
-        folder = fs::temp_directory_path() / ("cli_test_" + std::to_string(getpid()));
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-        WritePicture("map.bmp", 100, 30);
-        WritePicture("tall.bmp", 140, 30);
-        WritePicture("short.bmp", 140, 20);
+        file_safety::WritePicture(folder / "map.bmp", 100, 30);
+        file_safety::WritePicture(folder / "tall.bmp", 140, 30);
+        file_safety::WritePicture(folder / "short.bmp", 140, 20);
         fs::current_path(folder);
     }
     void TearDown() override {
         fs::current_path(startFolder);
-        fs::remove_all(folder);
-    }
-
-    void WritePicture(const char* name, int width, int height) {
-        TBitmap picture;
-        picture.SetWidth(width);
-        picture.SetHeight(height);
-        picture.SetPixelFormat(pf24bit);
-        for (int y = 0; y < height; ++y)
-            for (int i = 0; i < 3 * width; ++i) picture.ScanLine(y)[i] = static_cast<std::uint8_t>(i * 5 + y * 3);
-        picture.SaveToFile((folder / name).string());
+        ScratchFolderTest::TearDown();
     }
 
     int Run(std::vector<const char*> args) {
