@@ -6,9 +6,8 @@
 
 #include "Data.h"
 #include "Exception.h"
-#include "FileProblems.h"
+#include "FileChecks.h"
 #include "Files.h"
-#include "ImageLoader.h"
 #include "NumberText.h"
 
 namespace {
@@ -83,19 +82,7 @@ AnsiString FromStartFolder(const AnsiString& name) {
 // used is a problem here, since no summary would show that it was dropped.
 std::vector<AnsiString> CheckFiles(TModule& module, const Arguments& args) {
     std::vector<AnsiString> problems;
-    const AnsiString depthMap = FromStartFolder(args.files[0]);
-    // The common forms are judged by their headers; the rest must be decoded.
-    int width = 0, height = 0;
-    const bool sized = FileExists(depthMap) && ProbeBmpSize(depthMap.c_str(), width, height);
-    if (sized || (FileExists(depthMap) && LoadBitmapFile(depthMap, module.DepthMap))) {
-        module.DepthMapOk = true;
-        module.DepthMapPath = depthMap;
-        module.ImageWidth = sized ? width : module.DepthMap->Width();
-        module.ImageHeight = sized ? height : module.DepthMap->Height();
-        module.DepthMap.reset();
-    } else {
-        problems.push_back(kDepthMapProblem);
-    }
+    if (!CheckDepthMap(module, FromStartFolder(args.files[0]))) problems.push_back(kDepthMapProblem);
     if (!args.files[1].empty()) {
         module.ResultPathOk = true;
         module.ResultPath = FromStartFolder(args.files[1]);
@@ -103,10 +90,7 @@ std::vector<AnsiString> CheckFiles(TModule& module, const Arguments& args) {
         problems.push_back(kResultPathProblem);
     }
     if (args.texture) {
-        const AnsiString texture = FromStartFolder(*args.texture);
-        if (FileExists(texture) && LoadBitmapFile(texture, module.Texture)) {
-            module.UseTexture = true;
-            module.TexturePath = texture;
+        if (CheckTexture(module, FromStartFolder(*args.texture))) {
             if (module.Texture->Height() < module.ImageHeight)
                 problems.push_back(TextureTooShortProblem(module.Texture->Height(), module.ImageHeight));
         } else {

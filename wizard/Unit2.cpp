@@ -2,8 +2,7 @@
 
 #include "Data.h"
 #include "Dialogs.h"
-#include "FileProblems.h"
-#include "Files.h"
+#include "FileChecks.h"
 #include "Unit3.h"
 #include "WizardFrame.h"
 
@@ -59,14 +58,7 @@ void TWizardStep1Form::NextButtonClick(TObject*) {
     Module->UseTexture = false;
     Module->ResultPathOk = false;
 
-    const AnsiString depthMapName = DMFileName->Text();
-    if (FileExists(depthMapName) && LoadBitmapFile(depthMapName, Module->DepthMap)) {
-        Module->DepthMapOk = true;
-        Module->DepthMapPath = depthMapName;
-        Module->ImageWidth = Module->DepthMap->Width();
-        Module->ImageHeight = Module->DepthMap->Height();
-        Module->DepthMap.reset();  // the run loads it again from DepthMapPath
-    }
+    CheckDepthMap(*Module, DMFileName->Text());
 
     if (!ResultFileName->Text().empty()) {
         Module->ResultPathOk = true;
@@ -75,13 +67,7 @@ void TWizardStep1Form::NextButtonClick(TObject*) {
 
     // A texture that cannot be used is dropped without a word: the picture
     // becomes a random-dot one.
-    if (UsingTextureCheckBox->Checked()) {
-        const AnsiString textureName = TextureFileName->Text();
-        if (FileExists(textureName) && LoadBitmapFile(textureName, Module->Texture)) {
-            Module->UseTexture = true;
-            Module->TexturePath = textureName;
-        }
-    }
+    if (UsingTextureCheckBox->Checked()) CheckTexture(*Module, TextureFileName->Text());
 
     const bool textureTooShort = Module->UseTexture && Module->Texture->Height() < Module->ImageHeight;
     if (Module->DepthMapOk && Module->ResultPathOk && !textureTooShort) {
