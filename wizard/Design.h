@@ -26,17 +26,10 @@ struct Look {
     TKeyEvent onKeyDown{};
 };
 
-// The form a control belongs to: the top of its parent chain. Every
-// component of a page is owned by the page, as the library's form reader does.
-inline TForm& FormOf(TWinControl& parent) {
-    TControl* top = &parent;
-    while (top->Parent() != nullptr) top = top->Parent();
-    return static_cast<TForm&>(*top);
-}
-
 template <class Control>
 Control* Add(TWinControl& parent, const char* name, Place place, Look look = {}) {
-    auto* control = new Control(&FormOf(parent));
+    // Every component of a page is owned by the page, as the library's form reader does.
+    auto* control = new Control(parent.ParentForm());
     control->SetName(name);
     control->SetParent(&parent);
     control->SetBounds(place.left, place.top, place.width, place.height);
