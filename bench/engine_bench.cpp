@@ -81,9 +81,9 @@ struct Prepared {
     TModule module{nullptr};
     explicit Prepared(bool withGrid) {
         module.Quality = 120;
-        module.PixelsPerCm = 38.4f;
-        module.EyeSeparation = 8.0f;
-        module.ViewDistance = 20.0f;
+        module.PixelsPerCm = kRunPixelsPerCm;
+        module.EyeSeparation = kRunEyeSeparation;
+        module.ViewDistance = kRunViewDistance;
         LoadBitmapFile(DepthMapFile(), module.DepthMap);
         module.ImageWidth = module.DepthMap->Width();
         module.ImageHeight = module.DepthMap->Height();

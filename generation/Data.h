@@ -53,6 +53,12 @@ private:
     std::unique_ptr<Value[]> values_;
 };
 
+// The viewing geometry that every run sets: pixels per centimetre, the eyes'
+// separation and their distance from the picture, in centimetres.
+constexpr float kRunPixelsPerCm = 38.4f;
+constexpr float kRunEyeSeparation = 8.0f;
+constexpr float kRunViewDistance = 20.0f;
+
 class TModule : public TDataModule {
 public:
     explicit TModule(TComponent* Owner);

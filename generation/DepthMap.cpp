@@ -1,7 +1,6 @@
 // Depth of a depth-map pixel and the separation of a depth. The arithmetic is
 // that of the 80-bit extended format, which long double is on x86-64 with GCC;
 // double precision gives other depths for some greys (153 at Quality 10).
-#include <cfloat>
 #include <cstdint>
 #include <limits>
 

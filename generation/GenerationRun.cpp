@@ -2,6 +2,7 @@
 // stage reported as it starts and when it is done.
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 
 #include "Clock.h"
 #include "Data.h"
@@ -15,7 +16,7 @@ constexpr const char* kStageNames[] = {
     "Загрузка карты глубины...", "Обработка карты глубины...", "Генерация стереограммы...",
     "Сохранение изображения...", "Очищение ресурсов...",
 };
-constexpr int kStageCount = 5;
+constexpr int kStageCount = static_cast<int>(std::size(kStageNames));
 
 AnsiString WorkingLine(int stage) { return AnsiString(kStageNames[stage]) + " В процессе"; }
 AnsiString DoneLine(int stage) { return AnsiString(kStageNames[stage]) + " Ок"; }
@@ -24,15 +25,20 @@ AnsiString DoneLine(int stage) { return AnsiString(kStageNames[stage]) + " Ок"
 
 void TModule::RunGeneration(GenerationProgress& progress) {
     SetCurrentDir(ExtractFileDir(ExecutablePath()));
+    const auto releaseRunObjects = [this] {
+        Stereogram.reset();
+        DepthMap.reset();
+        DepthGrid.reset();
+    };
     progress.SetButtonsEnabled(false);
     try {
         Stereogram = std::make_unique<TBitmap>();
         Stereogram->SetWidth(ImageWidth);
         Stereogram->SetHeight(ImageHeight);
         Stereogram->SetPixelFormat(pf24bit);
-        PixelsPerCm = 38.4f;
-        EyeSeparation = 8.0f;
-        ViewDistance = 20.0f;
+        PixelsPerCm = kRunPixelsPerCm;
+        EyeSeparation = kRunEyeSeparation;
+        ViewDistance = kRunViewDistance;
         const TDateTime start = Now();
         progress.ClearLines();
         progress.HandlePendingEvents();
@@ -66,9 +72,7 @@ void TModule::RunGeneration(GenerationProgress& progress) {
                 SaveBitmapFile(ResultPath, *Stereogram);
                 break;
             case 4:
-                Stereogram.reset();
-                DepthMap.reset();
-                DepthGrid.reset();
+                releaseRunObjects();
                 break;
             }
             progress.ReplaceLine(stage, DoneLine(stage));
@@ -80,9 +84,7 @@ void TModule::RunGeneration(GenerationProgress& progress) {
         progress.AddLine("Выполнено за: " + FloatToStr(static_cast<double>(milliseconds) * 0.001) + " сек");
     } catch (...) {
         // A failed run leaves nothing allocated and lets the user try again.
-        Stereogram.reset();
-        DepthMap.reset();
-        DepthGrid.reset();
+        releaseRunObjects();
         progress.SetButtonsEnabled(true);
         throw;
     }

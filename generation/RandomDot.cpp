@@ -21,9 +21,7 @@ void TModule::GenerateRandomDot() {
         for (int y = begin; y < end; ++y) {
             // Every column draws its colour before any linking, root or not.
             for (int x = 0; x < width; ++x) drawn[x] = static_cast<COLORREF>(random.Below(65025) + 100);
-            const ColumnGrid::Value* depths = DepthGrid->Row(y);
-            for (int x = 0; x < width; ++x) separations[x] = separation(depths[x]);
-            LinkRow(separations.data(), width, same.data());
+            LinkDepthRow(separation, DepthGrid->Row(y), width, separations.data(), same.data());
             for (int x = width - 1; x >= 0; --x) colors[x] = same[x] == x ? drawn[x] : colors[same[x]];
             WriteRow(colors.data(), width, Stereogram->ScanLine(y));
         }

@@ -37,6 +37,12 @@ void LinkRow(const int* separations, int width, int* same) {
     }
 }
 
+void LinkDepthRow(const SeparationTable& separation, const ColumnGrid::Value* depths, int width, int* separations,
+                  int* same) {
+    for (int x = 0; x < width; ++x) separations[x] = separation(depths[x]);
+    LinkRow(separations, width, same);
+}
+
 void WriteRow(const COLORREF* colors, int width, std::uint8_t* row) {
     // Four bytes at a time, the fourth overwritten by the next pixel; the
     // last pixel's three bytes one by one, so nothing past the row is touched.

@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "Bitmap.h"
+#include "Data.h"
 
-class TModule;
-
-// The separation of every whole depth, worked out once per call for the
-// depths a run meets; safe to read from several threads.
+// The separation of every whole depth: depths 0 … 1023, which hold every
+// depth a run meets, worked out once per call, any other when it is asked
+// for; safe to read from several threads.
 class SeparationTable {
 public:
     explicit SeparationTable(TModule& module);
@@ -34,6 +34,10 @@ private:
 // column, always greater than x, whose colour column x must show. Following
 // links from any column passes through increasing columns to a root.
 void LinkRow(const int* separations, int width, int* same);
+
+// LinkRow for a row of depths: their separations go to separations[0 … width − 1].
+void LinkDepthRow(const SeparationTable& separation, const ColumnGrid::Value* depths, int width, int* separations,
+                  int* same);
 
 // Stores `width` COLORREFs as blue, green, red bytes at the start of row.
 void WriteRow(const COLORREF* colors, int width, std::uint8_t* row);

@@ -71,8 +71,7 @@ RowSummary Summarize(const SeparationTable& separation, const ColumnGrid::Value*
         if (s > 0 && left >= 0 && left + s < width) leftmost = std::min(leftmost, left);
     }
     if (negative) {
-        for (int x = 0; x < width; ++x) separations[x] = separation(depths[x]);
-        LinkRow(separations.data(), width, same.data());
+        LinkDepthRow(separation, depths, width, separations.data(), same.data());
         leftmost = width;
         for (int x = 0; x < width; ++x)
             if (same[x] != x) {
@@ -89,11 +88,6 @@ void TModule::GenerateTextured() {
     const int width = ImageWidth, height = ImageHeight;
     const SeparationTable separation(*this);
     const TBitmap& texture = *Texture;
-    auto linkRow = [&](int y, std::vector<int>& separations, std::vector<int>& same) {
-        const ColumnGrid::Value* depths = DepthGrid->Row(y);
-        for (int x = 0; x < width; ++x) separations[x] = separation(depths[x]);
-        LinkRow(separations.data(), width, same.data());
-    };
 
     // A row depends on the rows above it through two values only: the period,
     // the largest separation of all rows so far, and the last linked column,
@@ -111,7 +105,7 @@ void TModule::GenerateTextured() {
     std::vector<int> period(height), lastLinkedAtStart(height);
     int largest = -10000000, lastLinked = kNoLink;
     for (int y = 0; y < height; ++y) {
-        if (width > 0) largest = std::max(largest, rowLargest[y]);
+        largest = std::max(largest, rowLargest[y]);
         period[y] = largest;
         lastLinkedAtStart[y] = lastLinked;
         if (rowLeftmostLink[y] != kNoLink) lastLinked = rowLeftmostLink[y];
@@ -121,13 +115,13 @@ void TModule::GenerateTextured() {
         std::vector<int> same(width), separations(width);
         std::vector<COLORREF> colors(width);
         for (int y = begin; y < end; ++y) {
-            linkRow(y, separations, same);
+            LinkDepthRow(separation, DepthGrid->Row(y), width, separations.data(), same.data());
             const TextureRow sample(texture, y);
             int lastLinkedColumn = lastLinkedAtStart[y];
             const int p = period[y];
             // x % p, kept as x falls, when the period is positive (as any
             // depth map's is); otherwise the remainder itself.
-            int column = p > 0 && width > 0 ? (width - 1) % p : 0;
+            int column = p > 0 ? (width - 1) % p : 0;
             for (int x = width - 1; x >= 0; --x) {
                 if (same[x] != x) {
                     colors[x] = colors[same[x]];

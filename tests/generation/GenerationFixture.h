@@ -15,9 +15,9 @@ protected:
 
     void SetUp() override {
         RestartRandomSequenceForTesting();
-        module.PixelsPerCm = 38.4f;
-        module.EyeSeparation = 8.0f;
-        module.ViewDistance = 20.0f;
+        module.PixelsPerCm = kRunPixelsPerCm;
+        module.EyeSeparation = kRunEyeSeparation;
+        module.ViewDistance = kRunViewDistance;
     }
 
     // A depth grid of width × height from depth(x, y), and a result bitmap.
