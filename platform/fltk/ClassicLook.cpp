@@ -8,20 +8,6 @@ namespace classic {
 Fl_Color Shadow() { return fl_rgb_color(128, 128, 128); }
 Fl_Color DarkShadow() { return fl_rgb_color(64, 64, 64); }
 
-void DrawRaisedEdge(int x, int y, int w, int h) {
-    // Outer: highlight at the top and left, dark shadow at the bottom and right;
-    // inner: the face colour, then shadow.
-    fl_color(DarkShadow());
-    fl_xyline(x, y + h - 1, x + w - 1);
-    fl_yxline(x + w - 1, y, y + h - 1);
-    fl_color(Highlight);
-    fl_xyline(x, y, x + w - 2);
-    fl_yxline(x, y, y + h - 2);
-    fl_color(Shadow());
-    fl_xyline(x + 1, y + h - 2, x + w - 2);
-    fl_yxline(x + w - 2, y + 1, y + h - 2);
-}
-
 void DrawSunkenEdge(int x, int y, int w, int h) {
     fl_color(Highlight);
     fl_xyline(x, y + h - 1, x + w - 1);
@@ -37,17 +23,21 @@ void DrawSunkenEdge(int x, int y, int w, int h) {
     fl_yxline(x + w - 2, y + 1, y + h - 2);
 }
 
-void DrawText(const char* text, int x, int y, int w, int h, Fl_Align align, bool enabled) {
-    fl_font(Font, FontSize);
-    if (!enabled) {
-        fl_color(Highlight);
-        fl_draw(text, x + 1, y + 1, w, h, align, nullptr, 0);
-    }
-    fl_color(enabled ? FL_FOREGROUND_COLOR : Shadow());
-    fl_draw(text, x, y, w, h, align, nullptr, 0);
-}
-
 namespace {
+
+void DrawRaisedEdge(int x, int y, int w, int h) {
+    // Outer: highlight at the top and left, dark shadow at the bottom and right;
+    // inner: the face colour, then shadow.
+    fl_color(DarkShadow());
+    fl_xyline(x, y + h - 1, x + w - 1);
+    fl_yxline(x + w - 1, y, y + h - 1);
+    fl_color(Highlight);
+    fl_xyline(x, y, x + w - 2);
+    fl_yxline(x, y, y + h - 2);
+    fl_color(Shadow());
+    fl_xyline(x + 1, y + h - 2, x + w - 2);
+    fl_yxline(x + w - 2, y + 1, y + h - 2);
+}
 
 void RaisedBox(int x, int y, int w, int h, Fl_Color color) {
     fl_color(color);

@@ -23,10 +23,7 @@ constexpr Fl_Boxtype PushedBox = FL_FREE_BOXTYPE;  // a pressed push button
 // colours, the font, the box types and the label type. Needs the display.
 void Install();
 
-// Two-pixel edges as the system draws them.
-void DrawRaisedEdge(int x, int y, int w, int h);
+// A two-pixel sunken edge as the system draws it.
 void DrawSunkenEdge(int x, int y, int w, int h);
-// Text in the pages' font; embossed when disabled, as the system greys it.
-void DrawText(const char* text, int x, int y, int w, int h, Fl_Align align, bool enabled);
 
 }  // namespace classic
