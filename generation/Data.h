@@ -4,46 +4,25 @@
 // program; the pages write what the user chose into it and read it back.
 #include <cstddef>
 #include <cstdint>
-#include <limits>
 #include <memory>
-#include <stdexcept>
 
 #include "AnsiString.h"
 #include "Bitmap.h"
 #include "Components.h"
 #include "GenerationProgress.h"
 
-// The depth of every pixel: Width columns of Height values, read as
-// At(x, y) with y = 0 the top row. Stored row by row, the order in which the
-// generators read it. Depths are whole numbers (199 … 600 from any depth map),
-// so each is held in 16 bits: half the memory the generators stream through.
+// The depth of every pixel: Width columns of Height values, At(x, y) with
+// y = 0 the top row. Stored row by row, the order in which the generators
+// read it. Depths are whole numbers (199 … 600 from any depth map), so each is
+// held in 16 bits: half the memory the generators stream through.
 class ColumnGrid {
 public:
     using Value = std::int16_t;
-
-    // One depth, written as a float; only whole depths of 16 bits are held.
-    class Cell {
-    public:
-        explicit Cell(Value& value) : value_(value) {}
-        Cell& operator=(float depth) {
-            // Compared before the conversion, which is undefined out of range.
-            const bool held = depth >= std::numeric_limits<Value>::min() && depth <= std::numeric_limits<Value>::max() &&
-                              static_cast<float>(static_cast<Value>(depth)) == depth;
-            if (!held) throw std::out_of_range("depth not held by the grid");
-            value_ = static_cast<Value>(depth);
-            return *this;
-        }
-        operator float() const { return value_; }
-
-    private:
-        Value& value_;
-    };
 
     // The values start undefined: ProcessDepthMap writes every one, on as
     // many cores as it uses, which also spreads the cost of the fresh pages.
     ColumnGrid(int width, int height)
         : width_(width), values_(new Value[static_cast<std::size_t>(width) * static_cast<std::size_t>(height)]) {}
-    Cell At(int x, int y) { return Cell(Row(y)[x]); }
     float At(int x, int y) const { return Row(y)[x]; }
     Value* Row(int y) { return values_.get() + static_cast<std::size_t>(y) * width_; }
     const Value* Row(int y) const { return values_.get() + static_cast<std::size_t>(y) * width_; }

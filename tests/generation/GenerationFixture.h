@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <vector>
 
 #include "Data.h"
@@ -26,7 +27,13 @@ protected:
         module.ImageHeight = height;
         module.DepthGrid = std::make_unique<ColumnGrid>(width, height);
         for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x) module.DepthGrid->At(x, y) = static_cast<float>(depth(x, y));
+            for (int x = 0; x < width; ++x) {
+                const int z = depth(x, y);
+                ASSERT_TRUE(z >= std::numeric_limits<ColumnGrid::Value>::min() &&
+                            z <= std::numeric_limits<ColumnGrid::Value>::max())
+                    << "the grid cannot hold depth " << z;
+                module.DepthGrid->Row(y)[x] = static_cast<ColumnGrid::Value>(z);
+            }
         module.Stereogram = std::make_unique<TBitmap>();
         module.Stereogram->SetWidth(width);
         module.Stereogram->SetHeight(height);
