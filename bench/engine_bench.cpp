@@ -7,12 +7,11 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
-#include <vector>
 
 #include "Data.h"
 #include "GenerationProgress.h"
+#include "GreyBitmapFile.h"
 
 namespace {
 
@@ -23,38 +22,20 @@ int Size() {
 
 std::string Folder() { return "/tmp/engine_bench_" + std::to_string(getpid()); }
 
-void PutLE(std::vector<std::uint8_t>& out, std::size_t at, std::uint32_t value) {
-    for (int i = 0; i < 4; ++i) out[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
-}
-
 // A dome on a ramp, written once, before any timing, as an 8-bit grey BMP.
 const std::string& DepthMapFile() {
     static const std::string path = [] {
         const int n = Size();
-        const std::size_t rowBytes = (static_cast<std::size_t>(n) + 3) & ~std::size_t{3};
-        std::vector<std::uint8_t> file(54 + 1024 + rowBytes * n, 0);
-        file[0] = 'B';
-        file[1] = 'M';
-        PutLE(file, 2, static_cast<std::uint32_t>(file.size()));
-        PutLE(file, 10, 54 + 1024);
-        PutLE(file, 14, 40);
-        PutLE(file, 18, static_cast<std::uint32_t>(n));
-        PutLE(file, 22, static_cast<std::uint32_t>(n));
-        file[26] = 1;
-        file[28] = 8;
-        for (int g = 0; g < 256; ++g)
-            for (int c = 0; c < 3; ++c) file[54 + 4 * g + c] = static_cast<std::uint8_t>(g);
+        GreyPicture map(n, n);
         for (int y = 0; y < n; ++y)
             for (int x = 0; x < n; ++x) {
                 const double dx = (x - n / 2.0) / (n / 3.0), dy = (y - n / 2.0) / (n / 3.0);
                 const double r = dx * dx + dy * dy;
-                const int grey = r < 1 ? static_cast<int>(255 * std::sqrt(1 - r)) : x * 64 / n;
-                file[54 + 1024 + rowBytes * static_cast<std::size_t>(n - 1 - y) + x] = static_cast<std::uint8_t>(grey);
+                map.at(x, y) = static_cast<std::uint8_t>(r < 1 ? static_cast<int>(255 * std::sqrt(1 - r)) : x * 64 / n);
             }
         std::filesystem::create_directories(Folder());
         const std::string name = Folder() + "/map.bmp";
-        std::ofstream(name, std::ios::binary).write(reinterpret_cast<const char*>(file.data()),
-                                                   static_cast<std::streamsize>(file.size()));
+        SaveGreyBmp(map, name);
         return name;
     }();
     return path;
