@@ -74,7 +74,6 @@ constexpr double kMugBaseRadius = 84.0;
 constexpr double kMugTopRadius = 100.0;
 constexpr double kMugFillet = 12.0;    // rounded edge at the foot
 constexpr double kWall = 7.0;
-constexpr double kCavityFloor = 14.0;  // above the mug's bottom
 constexpr double kCoffeeBelowRim = 16.0;
 
 constexpr double kHandleRing = 52.0;   // radius of the handle's centre line
@@ -115,7 +114,7 @@ bool InsideMug(double rho, double y) {
     const double outer = MugOuterRadius(h);
     if (rho > outer) return false;
     const double inner = outer - kWall;
-    if (rho < inner) return h <= kMugHeight - kCoffeeBelowRim || h < kCavityFloor;
+    if (rho < inner) return h <= kMugHeight - kCoffeeBelowRim;  // the coffee's surface
     // The wall, its top rounded across its thickness.
     const double half = kWall / 2.0;
     const double d = rho - (outer - half);
