@@ -3,9 +3,9 @@
 # need and that are missing; does nothing when all are there.
 set -euo pipefail
 packages=(
-  g++ clang cmake ninja-build make pkg-config
+  g++ clang cmake ninja-build make
   libstb-dev libfltk1.3-dev fonts-liberation2
-  libgtest-dev libgmock-dev libbenchmark-dev libclang-rt-14-dev
+  libgtest-dev libbenchmark-dev libclang-rt-14-dev
   xvfb xauth xdotool x11-apps imagemagick netpbm time
 )
 missing=()
