@@ -125,12 +125,8 @@ int RunMessageBox(const MessageBoxRequest& request) {
     MessageWindow window(clientW, clientH, CancelResultOf(request.buttons));
     window.copy_label(request.caption.c_str());
     window.add(new MessageIcon(marginX, marginY, request.kind));
-    // Text shorter than the icon stands level with the icon's middle. FLTK
-    // insets a left-aligned label by 3 pixels each side.
-    auto* text = new Fl_Box(marginX + icon + spacing - 3, marginY + (iconTextH - textH) / 2, textW + 6, textH);
-    text->labeltype(classic::Label);
-    text->labelfont(classic::Font);
-    text->labelsize(classic::FontSize);
+    // Text shorter than the icon stands level with the icon's middle.
+    auto* text = new LabelBox(marginX + icon + spacing, marginY + (iconTextH - textH) / 2, textW, textH);
     text->align(FL_ALIGN_LEFT | FL_ALIGN_TOP | FL_ALIGN_INSIDE | FL_ALIGN_WRAP);
     text->copy_label(request.text.c_str());
     window.add(text);
