@@ -1,12 +1,14 @@
 #include "FileDialog.h"
 
 #include <filesystem>
+#include <string>
 #include <system_error>
 #include <vector>
 
 #include <FL/Fl_Native_File_Chooser.H>
 
 #include "Components.h"
+#include "Files.h"
 
 namespace {
 
@@ -21,8 +23,8 @@ std::vector<std::string> Split(const std::string& text, char separator) {
     }
 }
 
-}  // namespace
-
+// The library's "description|mask|…" filter, masks separated by ';', as the
+// chooser's "description\tpattern\n…".
 std::string ChooserFilter(const AnsiString& filter) {
     if (filter.empty()) return {};
     const std::vector<std::string> fields = Split(filter, '|');
@@ -37,6 +39,8 @@ std::string ChooserFilter(const AnsiString& filter) {
     return result;
 }
 
+}  // namespace
+
 bool RunFileDialog(FileDialogRequest& request) {
     Fl_Native_File_Chooser chooser;
     chooser.type(request.save ? Fl_Native_File_Chooser::BROWSE_SAVE_FILE : Fl_Native_File_Chooser::BROWSE_FILE);
@@ -46,10 +50,7 @@ bool RunFileDialog(FileDialogRequest& request) {
     if (request.options & ofOverwritePrompt) chooser.options(Fl_Native_File_Chooser::SAVEAS_CONFIRM);
 
     // The seed may use either separator and be relative to the current folder.
-    std::string seed = request.fileName;
-    for (char& c : seed)
-        if (c == '\\') c = '/';
-    const std::filesystem::path seedPath(seed);
+    const std::filesystem::path seedPath(NativePath(request.fileName));
     std::error_code error;
     const std::filesystem::path folder = std::filesystem::absolute(
         seedPath.has_parent_path() ? seedPath.parent_path() : std::filesystem::path("."), error);
