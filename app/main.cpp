@@ -1,7 +1,6 @@
 // The wizard's entry: real windows through FLTK, then the start-up of the
 // three pages and Module, and the message loop until the user leaves.
 #include <cstdio>
-#include <exception>
 #include <memory>
 #include <string>
 
