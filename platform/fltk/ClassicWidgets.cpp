@@ -33,6 +33,21 @@ void DrawMarkButtonText(const Fl_Widget& button) {
     }
 }
 
+// The rows that a centred one-line caption inks, found as fl_draw places it.
+void CaptionRows(const Fl_Widget& widget, int y, int h, int& top, int& bottom) {
+    fl_font(widget.labelfont(), widget.labelsize());
+    int dx = 0, dy = 0, w = 0, inkH = 0;
+    fl_text_extents(widget.label(), dx, dy, w, inkH);
+    const int baseline = y + (h - fl_height()) / 2 + fl_height() - fl_descent();
+    top = baseline + dy;
+    bottom = top + inkH - 1;
+}
+
+// The keys with which the form moves the focus.
+bool IsNavigationKey(int key) {
+    return key == FL_Tab || key == FL_Left || key == FL_Right || key == FL_Up || key == FL_Down;
+}
+
 void InitLabel(Fl_Widget& widget, Fl_Align align) {
     widget.labeltype(classic::Label);
     widget.labelfont(classic::Font);
@@ -76,16 +91,6 @@ int PushButton::handle(int event) {
     return Fl_Button::handle(event);
 }
 
-// The rows that a centred one-line caption inks, found as fl_draw places it.
-void CaptionRows(const Fl_Widget& widget, int y, int h, int& top, int& bottom) {
-    fl_font(widget.labelfont(), widget.labelsize());
-    int dx = 0, dy = 0, w = 0, inkH = 0;
-    fl_text_extents(widget.label(), dx, dy, w, inkH);
-    const int baseline = y + (h - fl_height()) / 2 + fl_height() - fl_descent();
-    top = baseline + dy;
-    bottom = top + inkH - 1;
-}
-
 void PushButton::draw() {
     const bool focused = Fl::focus() == this;
     int X = x(), Y = y(), W = w(), H = h();
@@ -119,11 +124,9 @@ CheckBox::CheckBox(int x, int y, int w, int h) : Fl_Check_Button(x, y, w, h) {
 
 int CheckBox::handle(int event) {
     if (event == FL_KEYBOARD && Fl::focus() == this && onKeyDown) {
-        // Tab and the arrows move the focus; the form takes them first.
+        // Tab and the arrows are the form's navigation keys: they raise no KeyDown.
         const int key = Fl::event_key();
-        const bool navigation = key == FL_Tab || key == FL_Left || key == FL_Right || key == FL_Up ||
-                                key == FL_Down;
-        if (!navigation) onKeyDown(key, Fl::event_state());
+        if (!IsNavigationKey(key)) onKeyDown(key, Fl::event_state());
     }
     return Fl_Check_Button::handle(event);
 }
@@ -144,6 +147,7 @@ void CheckBox::draw() {
 RadioButton::RadioButton(int x, int y, int w, int h) : Fl_Round_Button(x, y, w, h) {
     InitLabel(*this, LeftInside);
     box(FL_FLAT_BOX);
+    type(FL_RADIO_BUTTON);
 }
 
 void RadioButton::draw() {
@@ -179,8 +183,7 @@ GroupFrame::GroupFrame(int x, int y, int w, int h, bool arrowsStayInside)
 int GroupFrame::handle(int event) {
     if (event == FL_KEYBOARD) {
         const int key = Fl::event_key();
-        const bool arrow = key == FL_Left || key == FL_Right || key == FL_Up || key == FL_Down;
-        if (key == FL_Tab || (arrow && !arrowsStayInside_)) return 0;
+        if (IsNavigationKey(key) && (key == FL_Tab || !arrowsStayInside_)) return 0;
     }
     return Fl_Group::handle(event);
 }

@@ -274,7 +274,6 @@ private:
         group().clear();
         for (int i = 0; i < radioGroup_.Items().Count(); ++i) {
             auto* button = new RadioButton(0, 0, 0, 0);
-            button->type(FL_RADIO_BUTTON);
             button->copy_label(radioGroup_.Items()[i].c_str());
             button->callback(Chosen, this);
             group().add(button);
