@@ -1,8 +1,5 @@
 #include "ControlPeers.h"
 
-#include <cstring>
-#include <vector>
-
 #include <FL/Fl.H>
 #include <FL/Fl_Input.H>
 #include <FL/Fl_Window.H>
@@ -13,6 +10,10 @@
 #include "ClassicWidgets.h"
 #include "Exception.h"
 
+namespace {
+
+// The control's place in its window's coordinates: FLTK places every widget
+// relative to the window, the components relative to their parent.
 void WindowPlace(const TControl& control, int& x, int& y) {
     x = control.Left();
     y = control.Top();
@@ -21,6 +22,8 @@ void WindowPlace(const TControl& control, int& x, int& y) {
         y += p->Top();
     }
 }
+
+}  // namespace
 
 FltkPeer::FltkPeer(TControl& control, Fl_Widget* widget) : control_(control), widget_(widget) {
     Fl::watch_widget_pointer(widget_);
@@ -39,8 +42,7 @@ void FltkPeer::MirrorAll() {
         Update(what);
 }
 
-void FltkPeer::Update(Change what) {
-    if (!widget_) return;
+void FltkPeer::Mirror(Change what) {
     switch (what) {
     case Change::Bounds: {
         int x, y;
@@ -70,7 +72,7 @@ void FltkPeer::Update(Change what) {
             const Fl_Window* window = widget_->window();
             if (form && form->ActiveControl() == &control_ && window &&
                 (!Fl::focus() || window->contains(Fl::focus())))
-                Update(Change::Focus);
+                Mirror(Change::Focus);
         } else {
             widget_->deactivate();
         }
@@ -132,8 +134,10 @@ public:
 class BevelPeer : public FltkPeer {
 public:
     explicit BevelPeer(TBevel& bevel) : FltkPeer(bevel, new BevelLine(0, 0, 0, 0)) {}
-    void Update(Change what) override {
-        if (what != Change::Text) FltkPeer::Update(what);
+
+protected:
+    void Mirror(Change what) override {
+        if (what != Change::Text) FltkPeer::Mirror(what);
     }
 };
 
@@ -159,10 +163,12 @@ public:
         input().when(FL_WHEN_CHANGED);
         input().callback(Typed, this);
     }
-    void Update(Change what) override {
-        if (what != Change::Text) return FltkPeer::Update(what);
+
+protected:
+    void Mirror(Change what) override {
+        if (what != Change::Text) return FltkPeer::Mirror(what);
         // The user's own typing comes back here unchanged: leave the cursor be.
-        if (!Widget() || edit_.Text() == input().value()) return;
+        if (edit_.Text() == input().value()) return;
         input().value(edit_.Text().c_str());
     }
 
@@ -185,9 +191,11 @@ public:
             Application->HandleEvent([this, &vk, state] { checkBox_.KeyDown(vk, ShiftState(state)); });
         };
     }
-    void Update(Change what) override {
-        if (what != Change::Checked) return FltkPeer::Update(what);
-        if (Widget()) box().value(checkBox_.Checked() ? 1 : 0);
+
+protected:
+    void Mirror(Change what) override {
+        if (what != Change::Checked) return FltkPeer::Mirror(what);
+        box().value(checkBox_.Checked() ? 1 : 0);
     }
 
 private:
@@ -211,8 +219,9 @@ public:
     explicit TrackBarPeer(TTrackBar& trackBar) : FltkPeer(trackBar, new TrackBar(0, 0, 0, 0)), trackBar_(trackBar) {
         bar().callback(Moved, this);
     }
-    void Update(Change what) override {
-        if (!Widget()) return;
+
+protected:
+    void Mirror(Change what) override {
         switch (what) {
         case Change::Range:
             bar().bounds(trackBar_.Min(), trackBar_.Max());
@@ -223,7 +232,7 @@ public:
             bar().value(trackBar_.Position());
             break;
         default:
-            FltkPeer::Update(what);
+            FltkPeer::Mirror(what);
         }
     }
 
@@ -248,8 +257,8 @@ public:
         return group().children() == 0 ? nullptr : group().child(index >= 0 && index < group().children() ? index : 0);
     }
 
-    void Update(Change what) override {
-        if (!Widget()) return;
+protected:
+    void Mirror(Change what) override {
         switch (what) {
         case Change::Items:
             Rebuild();
@@ -259,11 +268,11 @@ public:
                 static_cast<RadioButton*>(group().child(i))->value(i == radioGroup_.ItemIndex() ? 1 : 0);
             break;
         case Change::Bounds:
-            FltkPeer::Update(what);
+            FltkPeer::Mirror(what);
             Arrange();
             break;
         default:
-            FltkPeer::Update(what);
+            FltkPeer::Mirror(what);
         }
     }
 
@@ -279,7 +288,7 @@ private:
             group().add(button);
         }
         Arrange();
-        Update(Change::ItemIndex);
+        Mirror(Change::ItemIndex);
         group().redraw();
     }
 
@@ -312,9 +321,10 @@ public:
     explicit ListBoxPeer(TListBox& listBox) : FltkPeer(listBox, new ListBox(0, 0, 0, 0)), listBox_(listBox) {
         list().itemHeight = listBox.ItemHeight;
     }
-    void Update(Change what) override {
-        if (what != Change::Items) return FltkPeer::Update(what);
-        if (!Widget()) return;
+
+protected:
+    void Mirror(Change what) override {
+        if (what != Change::Items) return FltkPeer::Mirror(what);
         // Change only the lines that differ, so the selection and the scroll stay.
         const TStrings& items = listBox_.Items();
         for (int i = 0; i < items.Count(); ++i) {
@@ -333,7 +343,6 @@ private:
 }  // namespace
 
 std::unique_ptr<FltkPeer> MakeControlPeer(TControl& control) {
-    Fl_Group::current(nullptr);  // widgets go where CreatePeers puts them
     if (auto* c = dynamic_cast<TLabel*>(&control)) return std::make_unique<LabelPeer>(*c);
     if (auto* c = dynamic_cast<TBevel*>(&control)) return std::make_unique<BevelPeer>(*c);
     if (auto* c = dynamic_cast<TButton*>(&control)) return std::make_unique<ButtonPeer>(*c);

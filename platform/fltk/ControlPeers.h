@@ -20,12 +20,17 @@ public:
     // The widget that takes the keyboard focus for this control, if any.
     virtual Fl_Widget* FocusWidget() const;
 
-    void Update(Change what) override;
+    // Changes that reach a peer whose widget FLTK has deleted are dropped.
+    void Update(Change what) final {
+        if (widget_) Mirror(what);
+    }
     // Brings every mirrored property into the widget, once it sits in its window.
     void MirrorAll();
 
 protected:
     FltkPeer(TControl& control, Fl_Widget* widget);
+    // Brings one changed property of the control into the widget, which exists.
+    virtual void Mirror(Change what);
     TControl& control_;
 
 private:
@@ -35,7 +40,3 @@ private:
 
 // Makes the peer of one control, its widget not yet in any group.
 std::unique_ptr<FltkPeer> MakeControlPeer(TControl& control);
-
-// The control's place in its window's coordinates: FLTK places every widget
-// relative to the window, the components relative to their parent.
-void WindowPlace(const TControl& control, int& x, int& y);

@@ -93,10 +93,13 @@ private:
     void ReportFocus(int event) {
         Fl_Widget* focus = Fl::focus();
         if (!focus || focus->window() != this) return;
+        // Most events leave the focus where the form has it already.
+        const TControl* active = form_.ActiveControl();
+        if (const FltkPeer* peer = active ? PeerOf(*active) : nullptr; peer && peer->FocusWidget() == focus)
+            return;
         // The system leaves the focus on a control that is disabled; FLTK
         // passes it to the next widget by itself. Only the user's click or
         // key takes it from a disabled active control.
-        const TControl* active = form_.ActiveControl();
         if (active && !active->Enabled() && event != FL_PUSH && event != FL_KEYBOARD) return;
         TWinControl* control = ControlOfFocus(form_, focus);
         if (control && form_.ActiveControl() != control)
@@ -107,12 +110,12 @@ private:
 };
 
 FormPeer::FormPeer(TForm& form)
-    : FltkPeer(form,
-               new FormWindow(form, std::max(1, form.Width() - FrameLeft - FrameRight),
-                              std::max(1, form.Height() - FrameTop - FrameBottom))),
-      form_(form) {
+    : FltkPeer(form, new FormWindow(form, ClientWidth(form), ClientHeight(form))), form_(form) {
     window().callback(CloseRequested, this);
 }
+
+int FormPeer::ClientWidth(const TForm& form) { return std::max(1, form.Width() - FrameLeft - FrameRight); }
+int FormPeer::ClientHeight(const TForm& form) { return std::max(1, form.Height() - FrameTop - FrameBottom); }
 
 FormWindow& FormPeer::window() const { return *static_cast<FormWindow*>(Widget()); }
 
@@ -131,12 +134,10 @@ void FormPeer::Place() {
         left = Fl::x() + (Fl::w() - form_.Width()) / 2;
         top = Fl::y() + (Fl::h() - form_.Height()) / 2;
     }
-    window().resize(left + FrameLeft, top + FrameTop, std::max(1, form_.Width() - FrameLeft - FrameRight),
-                    std::max(1, form_.Height() - FrameTop - FrameBottom));
+    window().resize(left + FrameLeft, top + FrameTop, ClientWidth(form_), ClientHeight(form_));
 }
 
-void FormPeer::Update(Change what) {
-    if (!Widget()) return;
+void FormPeer::Mirror(Change what) {
     switch (what) {
     case Change::Bounds:
         Place();
@@ -152,11 +153,11 @@ void FormPeer::Update(Change what) {
             window().show();
             // The control that had the focus when the form was hidden gets it back.
             if (TControl* active = form_.ActiveControl())
-                if (auto* peer = dynamic_cast<FltkPeer*>(active->Peer())) peer->Update(Change::Focus);
+                if (FltkPeer* peer = PeerOf(*active)) peer->Update(Change::Focus);
         }
         break;
     case Change::Enabled:
-        FltkPeer::Update(what);
+        FltkPeer::Mirror(what);
         break;
     default:
         break;

@@ -3,8 +3,6 @@
 // of a Windows frame, 4 pixels each side and a 30-pixel caption on top, so the
 // FLTK window (which is the client area; the window manager adds its own frame)
 // is Width − 8 × Height − 34, placed 4, 30 inside where the outer frame would be.
-#include <memory>
-
 #include "ControlPeers.h"
 
 class FormWindow;
@@ -13,12 +11,16 @@ class FormPeer : public FltkPeer {
 public:
     explicit FormPeer(TForm& form);
     Fl_Group* ChildGroup() const override;
-    Fl_Widget* FocusWidget() const override { return nullptr; }
-    void Update(Change what) override;
 
     static constexpr int FrameLeft = 4, FrameTop = 30, FrameRight = 4, FrameBottom = 4;
 
+protected:
+    void Mirror(Change what) override;
+
 private:
+    // The client area of a form of the given outer size: at least 1 × 1.
+    static int ClientWidth(const TForm& form);
+    static int ClientHeight(const TForm& form);
     FormWindow& window() const;
     void Place();
     static void CloseRequested(Fl_Widget*, void* peer);
