@@ -480,11 +480,13 @@ HBITMAP LoadImageA(void* /*instance*/, const char* name, unsigned type, int cx, 
     if (file.Fd() < 0) return nullptr;
     if (const std::optional<FileHead> head = ReadFileHead(file)) {
         if (head->bytes.size() == head->length) return DecodeBmp(head->bytes.data(), head->bytes.size());
-        const BmpLayout* bmp = head->bmp ? &*head->bmp : nullptr;
-        if (bmp != nullptr && IsDirectForm(*bmp) && bmp->pixelOffset <= head->bytes.size()) {
-            std::unique_ptr<BitmapImage> image = NewImage(*bmp);
+        // The head holds every header: refused there, the whole file is refused.
+        if (!head->bmp) return nullptr;
+        const BmpLayout& bmp = *head->bmp;
+        if (IsDirectForm(bmp) && bmp.pixelOffset <= head->bytes.size()) {
+            std::unique_ptr<BitmapImage> image = NewImage(bmp);
             if (!image) return nullptr;
-            if (DirectDecoder(*bmp, *image).FromFile(file.Fd())) return image.release();
+            if (DirectDecoder(bmp, *image).FromFile(file.Fd())) return image.release();
         }
     }
     // Every other form, a damaged file, or one that changed while being read:

@@ -1,7 +1,8 @@
 // The direct paths beside the general ones: 8-bit palette and 24-bit files
 // decoded straight into the rows, from memory and from a file read in bands,
 // give exactly the general decoder's image; the size probe agrees with a full
-// load; saving rows in bands gives exactly the encoder's bytes.
+// load; a file refused by its headers is judged from its head alone; saving
+// to a file gives exactly the encoder's bytes.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -10,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "Bitmap.h"
@@ -217,10 +219,48 @@ TEST_F(DirectFileLoad, ProbeLeavesOtherFormsAndBadFilesToDecoding) {
     EXPECT_FALSE(ProbeBmpSize(path.c_str(), width, height));
 }
 
-TEST(BandedSave, WritesExactlyTheEncodersBytes) {
-    const auto folder = std::filesystem::path(::testing::TempDir()) / ("banded-save-" + std::to_string(getpid()));
+// Bytes this process has read from files so far; nothing where the kernel
+// does not count them.
+std::optional<std::uint64_t> BytesReadSoFar() {
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    std::uint64_t value = 0;
+    while (io >> key >> value) {
+        if (key == "rchar:") return value;
+    }
+    return std::nullopt;
+}
+
+// The headers lie in the first 64 KiB: when they are refused there, the rest
+// of a long file is not read.
+TEST_F(DirectFileLoad, LongFileRefusedByItsHeadersIsNotReadFurther) {
+    if (!BytesReadSoFar()) GTEST_SKIP() << "the kernel does not count the bytes a process reads";
+    BmpLayoutPlan rle;
+    rle.width = 64;
+    rle.height = 64;
+    rle.bitsPerPixel = 8;
+    rle.compression = 1;  // RLE8, which is not read
+    rle.palette = GreyPalette();
+    const std::vector<std::pair<const char*, std::vector<std::uint8_t>>> heads = {
+        {"zeros", std::vector<std::uint8_t>(100, 0)},
+        {"RLE-compressed", BuildBmp(rle)},
+    };
+    constexpr std::size_t kLength = std::size_t{64} << 20;
+    for (const auto& [name, head] : heads) {
+        SCOPED_TRACE(name);
+        const std::string path = Write(head, std::min(head.size(), kLength));
+        ASSERT_EQ(truncate(path.c_str(), static_cast<off_t>(kLength)), 0);  // the rest sparse zeros
+        const std::uint64_t before = *BytesReadSoFar();
+        EXPECT_EQ(Load(path), nullptr);
+        EXPECT_LT(*BytesReadSoFar() - before, std::uint64_t{1} << 20);
+    }
+}
+
+TEST(FileSave, WritesExactlyTheEncodersBytes) {
+    const auto folder = std::filesystem::path(::testing::TempDir()) / ("file-save-" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
-    // No padding, every amount of it, rows of no pixels, and many bands.
+    // No padding, every amount of it, rows of no pixels, and more parts than
+    // one write takes (IOV_MAX).
     for (const auto& [width, height] : {std::pair{1, 1}, {4, 3}, {5, 2}, {6, 3}, {7, 4}, {0, 5}, {1001, 700}, {1000, 333}}) {
         SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
         TBitmap bitmap;
