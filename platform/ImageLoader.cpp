@@ -67,6 +67,7 @@ struct BmpLayout {
     std::uint32_t paletteEntries = 0;
     std::uint32_t paletteEntrySize = 4;  // 3 in the old 12-byte header
     std::uint64_t pixelOffset = 0;
+    std::uint64_t rowBytes = 0;  // a stored row, padded to 4 bytes
     std::uint64_t pixelBytes = 0;
     const std::uint8_t* pixels = nullptr;  // null when the rows are not in memory
 };
@@ -145,14 +146,23 @@ std::optional<BmpLayout> ParseBmp(const std::uint8_t* data, std::size_t size, st
     if (pixelOffset < headerEnd) return std::nullopt;
 
     // Width and height are below 2^25, so none of this can overflow.
-    const std::uint64_t rowBytes = (std::uint64_t{bmp.bitsPerPixel} * bmp.width + 31) / 32 * 4;
+    bmp.rowBytes = (std::uint64_t{bmp.bitsPerPixel} * bmp.width + 31) / 32 * 4;
     const std::uint64_t rows = bmp.height < 0 ? -std::int64_t{bmp.height} : bmp.height;
     bmp.pixelOffset = pixelOffset;
-    bmp.pixelBytes = rowBytes * rows;
+    bmp.pixelBytes = bmp.rowBytes * rows;
     if (pixelOffset > fileSize || bmp.pixelBytes > fileSize - pixelOffset) return std::nullopt;
     if (pixelOffset + bmp.pixelBytes <= size) bmp.pixels = data + pixelOffset;
     return bmp;
 }
+
+// Blue, green, red of every palette index; indices past the file's palette are black.
+struct PaletteTable {
+    std::uint8_t bgr[256][3] = {};
+    explicit PaletteTable(const BmpLayout& bmp) {
+        for (std::uint32_t i = 0; i < bmp.paletteEntries; ++i)
+            std::memcpy(bgr[i], bmp.palette + std::size_t{i} * bmp.paletteEntrySize, 3);
+    }
+};
 
 // The decoder reads every file in one plain form: a 40-byte header, the masks
 // when bitfields, a full palette (entries the file lacks are black, so no pixel
@@ -178,10 +188,9 @@ public:
         PutLe(head_, bmp.bitfields ? kBitfields : kRgb, 4);
         head_.resize(54, 0);  // sizes, resolutions and colour counts: 0
         if (bmp.bitfields) head_.insert(head_.end(), bmp.masks, bmp.masks + 12);
+        const PaletteTable palette(bmp);
         for (std::uint32_t i = 0; i < paletteEntries; ++i) {
-            const std::uint8_t* entry = bmp.palette + std::size_t{i} * bmp.paletteEntrySize;
-            const bool present = i < bmp.paletteEntries;
-            for (int c = 0; c < 3; ++c) head_.push_back(present ? entry[c] : 0);  // blue, green, red
+            head_.insert(head_.end(), palette.bgr[i], palette.bgr[i] + 3);
             head_.push_back(0);
         }
     }
@@ -273,25 +282,13 @@ bool IsDirectForm(const BmpLayout& bmp) {
     return 3 * static_cast<std::uint64_t>(bmp.width) * rows <= static_cast<std::uint64_t>(INT_MAX);
 }
 
-// Blue, green, red of every palette index; indices past the file's palette are black.
-struct PaletteTable {
-    std::uint8_t bgr[256][3] = {};
-    explicit PaletteTable(const BmpLayout& bmp) {
-        if (bmp.bitsPerPixel != 8) return;
-        for (std::uint32_t i = 0; i < bmp.paletteEntries; ++i)
-            std::memcpy(bgr[i], bmp.palette + std::size_t{i} * bmp.paletteEntrySize, 3);
-    }
-};
-
 class DirectDecoder {
 public:
     DirectDecoder(const BmpLayout& bmp, BitmapImage& image)
-        : bmp_(bmp), image_(image), palette_(bmp),
-          fileRowBytes_(static_cast<std::size_t>(bmp.pixelBytes / static_cast<std::uint64_t>(image.height))) {}
+        : bmp_(bmp), image_(image), palette_(bmp), fileRowBytes_(static_cast<std::size_t>(bmp.rowBytes)) {}
 
     // File row of image row y (0 the top row).
     std::size_t FileRow(int y) const { return bmp_.height < 0 ? y : image_.height - 1 - y; }
-    std::size_t FileRowBytes() const { return fileRowBytes_; }
     std::uint8_t* ImageRow(int y) const { return image_.pixels.get() + image_.rowSize * static_cast<std::size_t>(y); }
 
     // Image row y from its bytes as stored in the file.
