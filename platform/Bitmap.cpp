@@ -46,9 +46,9 @@ private:
     int fd_ = -1;
 };
 
-mode_t ModeForNewFile(const AnsiString& target) {
-    struct stat existing;
-    if (stat(target.c_str(), &existing) == 0) return existing.st_mode & 0777;
+// existing: the target's stat, or null when there is none.
+mode_t ModeForNewFile(const struct stat* existing) {
+    if (existing != nullptr) return existing->st_mode & 0777;
     // umask can only be read by setting it; the workers that share the
     // process never create files, so nothing sees the moment it is 0.
     mode_t mask = umask(0);
@@ -59,7 +59,8 @@ mode_t ModeForNewFile(const AnsiString& target) {
 PendingFile::PendingFile(const AnsiString& target, const AnsiString& shownPath) : target_(target) {
     const Exception cannotCreate("Cannot create file " + shownPath);
     struct stat existing;
-    if (stat(target.c_str(), &existing) == 0 && S_ISDIR(existing.st_mode)) throw cannotCreate;
+    const bool exists = stat(target.c_str(), &existing) == 0;
+    if (exists && S_ISDIR(existing.st_mode)) throw cannotCreate;
     const std::size_t slash = target.rfind('/');
     const AnsiString folder = slash == AnsiString::npos ? AnsiString() : target.substr(0, slash + 1);
     const AnsiString name = slash == AnsiString::npos ? target : target.substr(slash + 1);
@@ -70,7 +71,7 @@ PendingFile::PendingFile(const AnsiString& target, const AnsiString& shownPath) 
         temporary_.clear();
         throw cannotCreate;
     }
-    if (fchmod(fd, ModeForNewFile(target)) != 0) {
+    if (fchmod(fd, ModeForNewFile(exists ? &existing : nullptr)) != 0) {
         close(fd);
         unlink(temporary_.c_str());
         throw cannotCreate;
@@ -113,6 +114,24 @@ void WriteAt(int fd, iovec* parts, std::size_t count, std::uint64_t offset) {
             }
         }
     }
+}
+
+// The file's bytes in order: the header, then the rows from the bottom one up,
+// each followed by its padding from zeros. Rows of no pixels take no bytes, so
+// no part is empty.
+std::vector<iovec> FileParts(const TBitmap& bitmap, const std::uint8_t (&header)[54]) {
+    static const std::uint8_t zeros[3] = {};
+    const int height = bitmap.Width() > 0 ? bitmap.Height() : 0;
+    const std::size_t rowSize = BitmapImage::RowSizeFor(bitmap.Width());
+    const std::size_t pixelRowBytes = 3 * static_cast<std::size_t>(bitmap.Width());
+    std::vector<iovec> parts;
+    parts.reserve(1 + static_cast<std::size_t>(height) * 2);
+    parts.push_back({const_cast<std::uint8_t*>(header), sizeof header});
+    for (int y = height - 1; y >= 0; --y) {
+        parts.push_back({const_cast<std::uint8_t*>(bitmap.ScanLine(y)), pixelRowBytes});
+        if (rowSize > pixelRowBytes) parts.push_back({const_cast<std::uint8_t*>(zeros), rowSize - pixelRowBytes});
+    }
+    return parts;
 }
 
 }  // namespace
@@ -210,37 +229,17 @@ void TBitmap::FileHeader(std::uint8_t (&header)[54]) const {
 void TBitmap::WriteBmp(const ByteSink& sink) const {
     std::uint8_t header[54];
     FileHeader(header);
-    sink(header, sizeof header);
-
-    const int width = Width();
-    const int height = Height();
-    const std::size_t rowSize = BitmapImage::RowSizeFor(width);
-    const std::size_t pixelRowBytes = 3 * static_cast<std::size_t>(width);
-    static constexpr std::uint8_t zeros[3] = {};
-    for (int y = height - 1; y >= 0; --y) {
-        sink(ScanLine(y), pixelRowBytes);
-        if (rowSize > pixelRowBytes) sink(zeros, rowSize - pixelRowBytes);
-    }
+    for (const iovec& part : FileParts(*this, header)) sink(static_cast<const std::uint8_t*>(part.iov_base), part.iov_len);
 }
 
-// The bytes of WriteBmp, written from the rows themselves, bottom row first,
-// the padding from zeros. One thread writes: ext4 takes a file's writes one at
-// a time, and threads queued on it made the save slower, not faster.
+// The bytes of WriteBmp, written from the rows themselves. One thread writes:
+// ext4 takes a file's writes one at a time, and threads queued on it made the
+// save slower, not faster.
 void TBitmap::SaveToFile(const AnsiString& path) const {
     PendingFile file(NativePath(path), path);
     std::uint8_t header[54];
     FileHeader(header);
-    const int height = Width() > 0 ? Height() : 0;  // rows of no pixels take no bytes
-    const std::size_t rowSize = BitmapImage::RowSizeFor(Width());
-    const std::size_t pixelRowBytes = 3 * static_cast<std::size_t>(Width());
-    static const std::uint8_t zeros[3] = {};
-    std::vector<iovec> parts;
-    parts.reserve(1 + static_cast<std::size_t>(height) * 2);
-    parts.push_back({header, sizeof header});
-    for (int y = height - 1; y >= 0; --y) {
-        parts.push_back({const_cast<std::uint8_t*>(ScanLine(y)), pixelRowBytes});
-        if (rowSize > pixelRowBytes) parts.push_back({const_cast<std::uint8_t*>(zeros), rowSize - pixelRowBytes});
-    }
+    std::vector<iovec> parts = FileParts(*this, header);
     WriteAt(file.Fd(), parts.data(), parts.size(), 0);
     file.Commit();
 }
