@@ -109,6 +109,13 @@ bool TWinControl::Focused() const {
     return form != nullptr && form != this && form->ActiveControl() == this;
 }
 
+std::vector<TControl*> TWinControl::InTabOrder() const {
+    std::vector<TControl*> ordered = children_;
+    auto rank = [](const TControl* c) { return c->TabOrder() < 0 ? INT_MAX : c->TabOrder(); };
+    std::stable_sort(ordered.begin(), ordered.end(), [&](const TControl* a, const TControl* b) { return rank(a) < rank(b); });
+    return ordered;
+}
+
 void TWinControl::SetFocus() {
     if (TForm* form = ParentForm(); form != nullptr && form != this) form->SetActiveControl(this);
 }
@@ -219,8 +226,8 @@ void TForm::Loaded() {
 }
 
 void TForm::Appear() {
-    const bool first = !shownBefore_;
-    shownBefore_ = true;
+    // Both widget sets give the form its peer on the first showing.
+    const bool first = Peer() == nullptr;
     if (first) CurrentWidgetSet().CreatePeers(*this);
     StoreVisible(true);
     if (OnShow) OnShow(this);
@@ -228,13 +235,10 @@ void TForm::Appear() {
 }
 
 TControl* TForm::FirstInTabOrder() const {
-    TControl* first = nullptr;
-    auto rank = [](const TControl* c) { return c->TabOrder() < 0 ? INT_MAX : c->TabOrder(); };
-    for (TControl* child : Controls()) {
-        if (!child->CanFocus() || !child->Enabled() || !child->Visible()) continue;
-        if (first == nullptr || rank(child) < rank(first)) first = child;
+    for (TControl* child : InTabOrder()) {
+        if (child->CanFocus() && child->Enabled() && child->Visible()) return child;
     }
-    return first;
+    return nullptr;
 }
 
 void TForm::Close() {

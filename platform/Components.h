@@ -6,7 +6,8 @@
 // - A setter returns at once when nothing changes; otherwise it stores the
 //   value, then tells the peer once (ControlPeer::Update) if there is one.
 // - Each event is raised in one place: TButton::Click, TCheckBox::SetChecked,
-//   TTrackBar::SetPosition, TRadioGroup::SetItemIndex, TForm::SetVisible and
+//   TCheckBox::KeyDown, TTrackBar::SetPosition, TRadioGroup::SetItemIndex,
+//   TForm::Appear (OnShow, reached from SetVisible and Loaded) and
 //   TForm::Close. A design sets its properties before it binds the events, as
 //   reading a form resource raises none.
 // - A component deletes the components it owns, the newest first. A control's
@@ -47,7 +48,6 @@ enum TTickMark { tmBottomRight, tmTopLeft, tmBoth };
 // Focus: the control has become its form's ActiveControl.
 enum class Change { Bounds, Text, Enabled, Visible, Checked, Position, Range, Items, ItemIndex, Focus };
 
-class TControl;
 class ControlPeer {
 public:
     virtual ~ControlPeer() = default;
@@ -137,6 +137,9 @@ public:
     using TControl::TControl;
     ~TWinControl() override;  // its components go while it still lists its children
     const std::vector<TControl*>& Controls() const { return children_; }
+    // The children by tab order, those of equal order as created; an unset
+    // order (-1) comes after every set one.
+    std::vector<TControl*> InTabOrder() const;
     bool CanFocus() const override { return true; }
     bool Focused() const;
     void SetFocus();  // makes it its form's ActiveControl
@@ -302,7 +305,6 @@ private:
     TControl* FirstInTabOrder() const;
 
     TControl* active_ = nullptr;
-    bool shownBefore_ = false;
     bool designing_;
 };
 
