@@ -12,7 +12,6 @@ TApplication::TApplication() : TComponent(nullptr) { Application = this; }
 TApplication::~TApplication() {
     // The forms may still reach the application while they go.
     DestroyComponents();
-    mainForm_ = nullptr;
     if (Application == this) Application = nullptr;
 }
 

@@ -27,7 +27,8 @@ int MessageDlg(const AnsiString& message, TMsgDlgType type, TMsgDlgButtons butto
         TMsgDlgBtn button;
         int result;
     } order[] = {{mbYes, mrYes}, {mbNo, mrNo}, {mbOK, mrOk}, {mbCancel, mrCancel}};
-    MessageBoxRequest request{.kind = TypeOf(type).kind, .caption = TypeOf(type).caption, .text = message,
+    const DialogType dialog = TypeOf(type);
+    MessageBoxRequest request{.kind = dialog.kind, .caption = dialog.caption, .text = message,
                               .buttons = {}, .defaultButton = mrNone};
     for (const auto& entry : order) {
         if (buttons & entry.button) request.buttons.push_back(entry.result);

@@ -15,7 +15,6 @@ constexpr int mrNo = 7;
 // Modal; the library's own title and button captions; the first button is the default.
 int MessageDlg(const AnsiString& message, TMsgDlgType type, TMsgDlgButtons buttons, int helpContext);
 
-constexpr unsigned MB_OK = 0x0;
 constexpr unsigned MB_ICONERROR = 0x10;
 constexpr int IDOK = 1;
 

@@ -3,10 +3,8 @@
 #include <langinfo.h>
 #include <locale.h>
 
-#include <cctype>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 
 #include "Exception.h"
 
