@@ -10,7 +10,6 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/tests/e2e/x_session.sh"
 bin_dir=${1:-$root/build/bin}
 out_dir=${2:-$root/docs/screenshots}
-command -v xwd >/dev/null || fail "xwd is missing (tools/install-deps.sh installs x11-apps)"
 mkdir -p "$out_dir"
 out_dir=$(cd "$out_dir" && pwd)
 trap x_session_stop EXIT
@@ -50,15 +49,9 @@ click 119 250
 
 wait_for_window "Шаг 3: Генерация стереограммы"
 click 119 250  # "Начать"
-for ((i = 0; i < timeout_s * 10; i++)); do
-  [ -s "$APP/rendered/cup.bmp" ] && break
-  sleep 0.1
-done
-[ -s "$APP/rendered/cup.bmp" ] || fail "no stereogram within ${timeout_s} s"
-sleep 0.5  # the last line and the buttons enabled again
+wait_for_lines 6 24 479 185 6  # the summary replaced by the stages and the time
 shoot page3.png
 
-page_x=$X page_y=$Y
 click 451 250  # "Отмена"
 wait_for_window "Confirm"
 shoot exit-question.png

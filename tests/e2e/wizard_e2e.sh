@@ -50,15 +50,9 @@ click 119 250
 wait_for_lines "${list_area[@]}" 6
 [ -s "$result" ] || fail "no $result after the run's last line"
 
-# "Отмена" (414, 238) is disabled until the run has written its last line
-# ("Выполнено за: ..."), so press it until the question comes.
-page_x=$X page_y=$Y
-for ((i = 0; i < timeout_s; i++)); do
-  X=$page_x Y=$page_y
-  click 451 250
-  if xdotool search --onlyvisible --name '^Confirm$' >/dev/null 2>&1; then break; fi
-  sleep 0.9
-done
+# "Отмена" (414, 238): the run enables it again as it writes its last line,
+# so the sixth line is on the screen only with the button enabled.
+click 451 250
 wait_for_window "Confirm"
 point $((WIDTH / 2)) $((HEIGHT / 2))
 xdotool key Return
