@@ -16,10 +16,7 @@ FltkPeer* PeerOf(const TControl& control) { return dynamic_cast<FltkPeer*>(contr
 // The widgets that take the focus, in the order Tab visits them: by tab order
 // within each parent, a group's controls where the group stands.
 void CollectTabStops(const TWinControl& parent, std::vector<Fl_Widget*>& stops) {
-    std::vector<TControl*> children = parent.Controls();
-    std::stable_sort(children.begin(), children.end(),
-                     [](const TControl* a, const TControl* b) { return a->TabOrder() < b->TabOrder(); });
-    for (TControl* child : children) {
+    for (TControl* child : parent.InTabOrder()) {
         FltkPeer* peer = PeerOf(*child);
         if (!peer) continue;
         if (peer->ChildGroup()) CollectTabStops(static_cast<TWinControl&>(*child), stops);
