@@ -18,11 +18,6 @@ constexpr int kBaseDepth = 200;
 constexpr int kMinGridValue = std::numeric_limits<ColumnGrid::Value>::min();
 constexpr int kMaxGridValue = std::numeric_limits<ColumnGrid::Value>::max();
 
-int ColorAt(const std::uint8_t* row, int x) {
-    const std::uint8_t* p = row + 3 * x;
-    return SwapRedBlue(p[0] | (p[1] << 8) | (p[2] << 16));
-}
-
 int DepthOfColor(int v, int quality) {
     // The quotient is formed in extended and stored as a double; the depth is
     // then formed in extended again, so a whole product can come out one less.
@@ -33,7 +28,9 @@ int DepthOfColor(int v, int quality) {
 
 }  // namespace
 
-int TModule::PixelDepth(int x, int y) { return DepthOfColor(ColorAt(DepthMap->ScanLine(y), x), Quality); }
+int TModule::PixelDepth(int x, int y) {
+    return DepthOfColor(static_cast<int>(PixelColor(DepthMap->ScanLine(y), x)), Quality);
+}
 
 int TModule::Separation(int z) {
     const long double a = static_cast<long double>(PixelsPerCm) * EyeSeparation;
@@ -60,7 +57,7 @@ void TModule::ProcessDepthMap() {
             // Neighbouring pixels mostly share a colour: keep the last depth.
             int lastColor = -1, lastDepth = 0;
             for (int x = 0; x < width; ++x) {
-                const int v = ColorAt(row, x);
+                const int v = static_cast<int>(PixelColor(row, x));
                 if (v != lastColor) {
                     lastColor = v;
                     lastDepth = DepthOfColor(v, Quality);

@@ -20,8 +20,7 @@ public:
         : pixels_(y >= 0 && y < texture.Height() ? texture.ScanLine(y) : nullptr), width_(texture.Width()) {}
     COLORREF operator()(int x) const {
         if (pixels_ == nullptr || x < 0 || x >= width_) return 0xFFFFFFFF;
-        const std::uint8_t* p = pixels_ + 3 * x;
-        return static_cast<COLORREF>(p[2] | (p[1] << 8) | (p[0] << 16));
+        return PixelColor(pixels_, x);
     }
 
 private:

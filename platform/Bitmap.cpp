@@ -167,8 +167,7 @@ void AdviseHugePages(void* block, std::size_t bytes) {
 
 COLORREF TCanvas::Pixels(int x, int y) const {
     if (x < 0 || y < 0 || x >= bitmap_.Width() || y >= bitmap_.Height()) return 0xFFFFFFFF;
-    const std::uint8_t* pixel = bitmap_.ScanLine(y) + 3 * static_cast<std::size_t>(x);
-    return pixel[2] | pixel[1] << 8 | static_cast<COLORREF>(pixel[0]) << 16;
+    return PixelColor(bitmap_.ScanLine(y), x);
 }
 
 TBitmap::TBitmap() : canvas_(*this) {}

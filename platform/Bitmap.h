@@ -11,6 +11,13 @@
 // 0x00BBGGRR: red in the low byte, blue in bits 16 to 23.
 using COLORREF = std::uint32_t;
 
+// The COLORREF (red in the low byte) of pixel x of a 24-bit row, whose
+// pixels are stored blue, green, red.
+inline COLORREF PixelColor(const std::uint8_t* row, int x) {
+    const std::uint8_t* pixel = row + 3 * static_cast<std::size_t>(x);
+    return pixel[2] | pixel[1] << 8 | static_cast<COLORREF>(pixel[0]) << 16;
+}
+
 // Receives the bytes of an encoded file in order; raises to stop the writing.
 using ByteSink = std::function<void(const std::uint8_t* data, std::size_t size)>;
 
