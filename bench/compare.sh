@@ -37,16 +37,17 @@ measure() {
   local times=() peak=0 start end rss
   for ((i = 0; i < runs; ++i)); do
     rm -f "$out"
-    start=$(date +%s%N)
+    # Bash's own clock: a date process on each side would add its start-up to the time.
+    start=${EPOCHREALTIME/[.,]/}
     /usr/bin/time -f %M -o "$work/rss" "$@" >"$sink"
-    end=$(date +%s%N)
+    end=${EPOCHREALTIME/[.,]/}
     times+=($((end - start)))
     rss=$(tail -1 "$work/rss")
     ((rss > peak)) && peak=$rss
   done
   local median
   median=$(printf '%s\n' "${times[@]}" | sort -n | sed -n "$(((runs + 1) / 2))p")
-  echo "$(awk -v ns="$median" 'BEGIN { printf "%.4f", ns / 1e9 }') $peak"
+  echo "$(awk -v us="$median" 'BEGIN { printf "%.4f", us / 1e6 }') $peak"
 }
 
 bmptopnm "$texture" 2>/dev/null | pamcut -width 128 >"$work/pattern.ppm"
