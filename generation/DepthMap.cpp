@@ -1,6 +1,7 @@
 // Depth of a depth-map pixel and the separation of a depth. The arithmetic is
 // that of the 80-bit extended format, which long double is on x86-64 with GCC;
 // double precision gives other depths for some greys (153 at Quality 10).
+#include <array>
 #include <cstdint>
 #include <limits>
 
@@ -29,7 +30,7 @@ int DepthOfColor(int v, int quality) {
 }  // namespace
 
 int TModule::PixelDepth(int x, int y) {
-    return DepthOfColor(static_cast<int>(PixelColor(DepthMap->ScanLine(y), x)), Quality);
+    return DepthOfColor(static_cast<int>(PixelColor(DepthMap->ScanLine(y), x, DepthMap->Palette())), Quality);
 }
 
 int TModule::Separation(int z) {
@@ -50,6 +51,21 @@ void TModule::ProcessDepthMap() {
         throw Exception("The depth range does not fit the depth grid");
     DepthGrid = std::make_unique<ColumnGrid>(width, height);
     AdviseHugePages(DepthGrid->Row(0), sizeof(ColumnGrid::Value) * static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    const COLORREF* palette = DepthMap->Palette();
+    if (palette != nullptr) {
+        // A palette map has at most 256 colours: each one's depth once.
+        std::array<ColumnGrid::Value, BitmapImage::kPaletteSize> depthOf;
+        for (std::size_t i = 0; i < depthOf.size(); ++i)
+            depthOf[i] = static_cast<ColumnGrid::Value>(DepthOfColor(static_cast<int>(palette[i]), Quality));
+        ForEachBand(height, RowsPerBand(width), [&](int begin, int end) {
+            for (int y = begin; y < end; ++y) {
+                const std::uint8_t* row = DepthMap->ScanLine(y);
+                ColumnGrid::Value* depths = DepthGrid->Row(y);
+                for (int x = 0; x < width; ++x) depths[x] = depthOf[row[x]];
+            }
+        });
+        return;
+    }
     ForEachBand(height, RowsPerBand(width), [&](int begin, int end) {
         for (int y = begin; y < end; ++y) {
             const std::uint8_t* row = DepthMap->ScanLine(y);

@@ -52,7 +52,9 @@ void TModule::RunGeneration(GenerationProgress& progress) {
                 // longer loads, or has another size, ends the run here.
                 if (!LoadBitmapFile(DepthMapPath, DepthMap))
                     throw Exception("Не удалось загрузить карту глубины " + DepthMapPath);
-                DepthMap->SetPixelFormat(pf24bit);
+                // An 8-bit map stays a palette image: the depth stage reads its
+                // colours through the palette, from a third of the memory.
+                if (DepthMap->PixelFormat() != pf8bit) DepthMap->SetPixelFormat(pf24bit);
                 if (DepthMap->Width() != ImageWidth || DepthMap->Height() != ImageHeight)
                     throw Exception("Карта глубины " + DepthMapPath + " теперь имеет размеры " +
                                     IntToStr(DepthMap->Width()) + " x " + IntToStr(DepthMap->Height()) +

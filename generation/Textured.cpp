@@ -17,14 +17,17 @@ constexpr int kNoLink = -9;  // no x + 1 equals it
 class TextureRow {
 public:
     TextureRow(const TBitmap& texture, int y)
-        : pixels_(y >= 0 && y < texture.Height() ? texture.ScanLine(y) : nullptr), width_(texture.Width()) {}
+        : pixels_(y >= 0 && y < texture.Height() ? texture.ScanLine(y) : nullptr),
+          palette_(texture.Palette()),
+          width_(texture.Width()) {}
     COLORREF operator()(int x) const {
         if (pixels_ == nullptr || x < 0 || x >= width_) return 0xFFFFFFFF;
-        return PixelColor(pixels_, x);
+        return PixelColor(pixels_, x, palette_);
     }
 
 private:
     const std::uint8_t* pixels_;
+    const COLORREF* palette_;
     int width_;
 };
 

@@ -19,6 +19,7 @@
 
 #include "Exception.h"
 #include "Files.h"
+#include "ParallelBands.h"
 
 namespace {
 
@@ -148,12 +149,19 @@ std::vector<iovec> FileParts(const TBitmap& bitmap, const std::uint8_t (&header)
 
 }  // namespace
 
-std::size_t BitmapImage::RowSizeFor(int w) {
-    return w <= 0 ? 0 : (static_cast<std::size_t>(w) * 3 + 3) & ~std::size_t{3};
+std::size_t BitmapImage::RowSizeFor(int w, int bytesPerPixel) {
+    return w <= 0 ? 0 : (static_cast<std::size_t>(w) * static_cast<std::size_t>(bytesPerPixel) + 3) & ~std::size_t{3};
 }
 
-BitmapImage::BitmapImage(int w, int h)
-    : width(std::max(w, 0)), height(std::max(h, 0)), rowSize(RowSizeFor(width)) {
+BitmapImage::BitmapImage(int w, int h) : width(std::max(w, 0)), height(std::max(h, 0)) { Allocate(); }
+
+BitmapImage::BitmapImage(int w, int h, const std::array<COLORREF, kPaletteSize>& colours)
+    : width(std::max(w, 0)), height(std::max(h, 0)), palette(colours.begin(), colours.end()) {
+    Allocate();
+}
+
+void BitmapImage::Allocate() {
+    rowSize = RowSizeFor(width, BytesPerPixel());
     // rowSize < 2^33 and height < 2^31: the product fits in 64 bits.
     const std::size_t bytes = rowSize * static_cast<std::size_t>(height);
     if (bytes > kMaxImageBytes) throw std::bad_alloc();
@@ -163,6 +171,25 @@ BitmapImage::BitmapImage(int w, int h)
     pixels = std::unique_ptr<std::uint8_t[], PixelRelease>(
         static_cast<std::uint8_t*>(::operator new[](bytes, std::align_val_t{alignment})), PixelRelease{alignment});
     AdviseHugePages(pixels.get(), bytes);
+}
+
+std::unique_ptr<BitmapImage> BitmapImage::To24Bits() const {
+    auto image = std::make_unique<BitmapImage>(width, height);
+    const int rowsPerBand = static_cast<int>(std::max<std::size_t>(1, (std::size_t{1} << 18) / std::max<std::size_t>(1, image->rowSize)));
+    ForEachBand(height, rowsPerBand, [&](int begin, int end) {
+        for (int y = begin; y < end; ++y) {
+            const std::uint8_t* from = pixels.get() + rowSize * static_cast<std::size_t>(y);
+            std::uint8_t* to = image->pixels.get() + image->rowSize * static_cast<std::size_t>(y);
+            for (int x = 0; x < width; ++x, to += 3) {
+                const COLORREF c = PixelColor(from, x, palette.empty() ? nullptr : palette.data());
+                to[0] = static_cast<std::uint8_t>(c >> 16);
+                to[1] = static_cast<std::uint8_t>(c >> 8);
+                to[2] = static_cast<std::uint8_t>(c);
+            }
+            std::fill(to, image->pixels.get() + image->rowSize * (static_cast<std::size_t>(y) + 1), 0);
+        }
+    });
+    return image;
 }
 
 void PixelRelease::operator()(std::uint8_t* block) const {
@@ -179,7 +206,7 @@ void AdviseHugePages(void* block, std::size_t bytes) {
 
 COLORREF TCanvas::Pixels(int x, int y) const {
     if (x < 0 || y < 0 || x >= bitmap_.Width() || y >= bitmap_.Height()) return 0xFFFFFFFF;
-    return PixelColor(bitmap_.ScanLine(y), x);
+    return PixelColor(bitmap_.ScanLine(y), x, bitmap_.Palette());
 }
 
 TBitmap::TBitmap() : canvas_(*this) {}
@@ -201,8 +228,36 @@ void TBitmap::Resize(int width, int height) {
     }
 }
 
-// Rows are always stored in 24 bits, so a conversion keeps every colour as it is.
-void TBitmap::SetPixelFormat(TPixelFormat format) { pixelFormat_ = format; }
+TPixelFormat TBitmap::PixelFormat() const { return Palette() != nullptr ? pf8bit : pixelFormat_; }
+
+void TBitmap::SetPixelFormat(TPixelFormat format) {
+    if (format == pf8bit) {
+        if (Palette() == nullptr) throw Exception("Invalid pixel format");
+        return;
+    }
+    if (Palette() != nullptr) {
+        try {
+            image_ = image_->To24Bits();
+        } catch (const std::bad_alloc&) {
+            throw Exception("Out of memory");
+        }
+    }
+    pixelFormat_ = format;
+}
+
+const COLORREF* TBitmap::Palette() const {
+    return image_ && !image_->palette.empty() ? image_->palette.data() : nullptr;
+}
+
+std::unique_ptr<TBitmap> TBitmap::With24BitRows() const {
+    auto copy = std::make_unique<TBitmap>();
+    try {
+        copy->SetHandle(image_->To24Bits().release());
+    } catch (const std::bad_alloc&) {
+        throw Exception("Out of memory");
+    }
+    return copy;
+}
 
 std::uint8_t* TBitmap::ScanLine(int y) {
     return const_cast<std::uint8_t*>(static_cast<const TBitmap*>(this)->ScanLine(y));
@@ -238,6 +293,7 @@ void TBitmap::FileHeader(std::uint8_t (&header)[54]) const {
 }
 
 void TBitmap::WriteBmp(const ByteSink& sink) const {
+    if (Palette() != nullptr) return With24BitRows()->WriteBmp(sink);
     std::uint8_t header[54];
     FileHeader(header);
     for (const iovec& part : FileParts(*this, header)) sink(static_cast<const std::uint8_t*>(part.iov_base), part.iov_len);
@@ -247,6 +303,7 @@ void TBitmap::WriteBmp(const ByteSink& sink) const {
 // ext4 takes a file's writes one at a time, and threads queued on it made the
 // save slower, not faster.
 void TBitmap::SaveToFile(const AnsiString& path) const {
+    if (Palette() != nullptr) return With24BitRows()->SaveToFile(path);
     PendingFile file(NativePath(path), path);
     std::uint8_t header[54];
     FileHeader(header);

@@ -1,10 +1,13 @@
 #pragma once
-// Bitmaps of the platform: an image held in memory as 24-bit rows, its canvas
-// for per-pixel reads, and the 24-bit BMP file writer.
+// Bitmaps of the platform: an image held in memory as 24-bit rows or as
+// palette indices, its canvas for per-pixel reads, and the 24-bit BMP file
+// writer.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "AnsiString.h"
 
@@ -18,10 +21,16 @@ inline COLORREF PixelColor(const std::uint8_t* row, int x) {
     return pixel[2] | pixel[1] << 8 | static_cast<COLORREF>(pixel[0]) << 16;
 }
 
+// The COLORREF of pixel x of a row of either form: palette is the image's
+// palette, or null for a 24-bit row.
+inline COLORREF PixelColor(const std::uint8_t* row, int x, const COLORREF* palette) {
+    return palette != nullptr ? palette[row[x]] : PixelColor(row, x);
+}
+
 // Receives the bytes of an encoded file in order; raises to stop the writing.
 using ByteSink = std::function<void(const std::uint8_t* data, std::size_t size)>;
 
-enum TPixelFormat { pfDevice, pf24bit };
+enum TPixelFormat { pfDevice, pf8bit, pf24bit };
 
 // Frees an image's pixels, allocated with this alignment.
 struct PixelRelease {
@@ -30,15 +39,29 @@ struct PixelRelease {
 };
 
 // The image behind a bitmap, as the loader hands it over: width × height
-// pixels, rows of blue, green, red padded to 4 bytes, the top row first.
+// pixels, the top row first, each row padded to 4 bytes. The rows of a 24-bit
+// image hold blue, green, red; those of a palette image one byte per pixel,
+// an index into its 256 palette colours.
 struct BitmapImage {
+    static constexpr std::size_t kPaletteSize = 256;
+
     int width = 0;
     int height = 0;
-    std::size_t rowSize = 0;  // 3 × width rounded up to a multiple of 4
+    std::size_t rowSize = 0;  // width × bytes per pixel, rounded up to a multiple of 4
+    std::vector<COLORREF> palette;  // kPaletteSize colours; empty in a 24-bit image
     std::unique_ptr<std::uint8_t[], PixelRelease> pixels;
 
-    BitmapImage(int w, int h);  // rows allocated, contents unspecified
-    static std::size_t RowSizeFor(int w);
+    // Rows allocated, contents unspecified: 24-bit rows, or rows of indices
+    // into the palette given.
+    BitmapImage(int w, int h);
+    BitmapImage(int w, int h, const std::array<COLORREF, kPaletteSize>& colours);
+    static std::size_t RowSizeFor(int w, int bytesPerPixel = 3);
+    int BytesPerPixel() const { return palette.empty() ? 3 : 1; }
+    // The same picture in 24-bit rows, each pixel its palette colour.
+    std::unique_ptr<BitmapImage> To24Bits() const;
+
+private:
+    void Allocate();
 };
 // Asks for a large block's memory in huge pages where the system offers them:
 // far fewer page faults when a big picture is first written.
@@ -71,13 +94,22 @@ public:
     void SetWidth(int width);
     void SetHeight(int height);
 
-    TPixelFormat PixelFormat() const { return pixelFormat_; }
-    // Every pixel keeps its colour; an empty bitmap stays empty.
+    // pf8bit while the image is a palette image (as 8-bit files load);
+    // otherwise the format last set.
+    TPixelFormat PixelFormat() const;
+    // Every pixel keeps its colour; an empty bitmap stays empty. Any format
+    // but pf8bit gives 24-bit rows, a palette image's pixels taking their
+    // palette colours. Palettes come only from files: pf8bit raises "Invalid
+    // pixel format" for any other image.
     void SetPixelFormat(TPixelFormat format);
 
-    // Row y (0 the top row); raises "Scan line index out of range" outside.
+    // Row y (0 the top row) in the image's form: blue, green, red bytes, or
+    // for pf8bit one palette index per pixel. Raises "Scan line index out of
+    // range" outside.
     std::uint8_t* ScanLine(int y);
     const std::uint8_t* ScanLine(int y) const;
+    // The kPaletteSize colours of a pf8bit bitmap; null for any other.
+    const COLORREF* Palette() const;
 
     TCanvas* Canvas() { return &canvas_; }
     const TCanvas* Canvas() const { return &canvas_; }
@@ -86,7 +118,7 @@ public:
     // Takes over the image and owns it from then on; null leaves the bitmap as it is.
     void SetHandle(HBITMAP image);
 
-    // Writes a 24-bit uncompressed bottom-up BMP. Raises "Cannot create file %s"
+    // Writes a 24-bit uncompressed bottom-up BMP, whatever the form. Raises "Cannot create file %s"
     // or "Stream write error"; an existing file of that name survives a failure.
     void SaveToFile(const AnsiString& path) const;
     // The same bytes as SaveToFile writes, handed to sink in one pass.
@@ -94,6 +126,8 @@ public:
 
 private:
     void Resize(int width, int height);
+    // A palette image's picture as a 24-bit bitmap of its own.
+    std::unique_ptr<TBitmap> With24BitRows() const;
     // The 54 bytes before the rows; raises "Stream write error" for pictures
     // too large for the format.
     void FileHeader(std::uint8_t (&header)[54]) const;

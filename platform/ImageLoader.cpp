@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cerrno>
 #include <climits>
@@ -157,10 +158,15 @@ std::optional<BmpLayout> ParseBmp(const std::uint8_t* data, std::size_t size, st
 
 // Blue, green, red of every palette index; indices past the file's palette are black.
 struct PaletteTable {
-    std::uint8_t bgr[256][3] = {};
+    std::uint8_t bgr[BitmapImage::kPaletteSize][3] = {};
     explicit PaletteTable(const BmpLayout& bmp) {
         for (std::uint32_t i = 0; i < bmp.paletteEntries; ++i)
             std::memcpy(bgr[i], bmp.palette + std::size_t{i} * bmp.paletteEntrySize, 3);
+    }
+    std::array<COLORREF, BitmapImage::kPaletteSize> Colours() const {
+        std::array<COLORREF, BitmapImage::kPaletteSize> colours;
+        for (std::size_t i = 0; i < colours.size(); ++i) colours[i] = PixelColor(bgr[i], 0);
+        return colours;
     }
 };
 
@@ -272,38 +278,60 @@ HBITMAP DecodeWithStb(const BmpLayout& bmp) {
 }
 
 // The forms that make up nearly every depth map and texture, 8-bit palette and
-// 24-bit uncompressed, are decoded here directly into the image's rows, band
-// by band on every core, with the general decoder's pixels. Once the headers
-// pass ParseBmp nothing in the rows can make these forms fail, except a size
-// the general decoder refuses (3 × width × height beyond the int range).
+// 24-bit uncompressed, are read here directly, band by band on every core:
+// their rows are stored as the image keeps them, 8-bit ones as palette
+// indices, with the general decoder's colours. Once the headers pass ParseBmp
+// nothing in the rows can make these forms fail, except a size the general
+// decoder refuses (3 × width × height beyond the int range).
 bool IsDirectForm(const BmpLayout& bmp) {
     if (bmp.bitfields || (bmp.bitsPerPixel != 8 && bmp.bitsPerPixel != 24)) return false;
     const std::uint64_t rows = static_cast<std::uint64_t>(std::abs(static_cast<std::int64_t>(bmp.height)));
     return 3 * static_cast<std::uint64_t>(bmp.width) * rows <= static_cast<std::uint64_t>(INT_MAX);
 }
 
+// The image a direct form is read into: a palette image for 8 bits.
+std::unique_ptr<BitmapImage> NewImage(const BmpLayout& bmp) {
+    try {
+        if (bmp.bitsPerPixel == 8)
+            return std::make_unique<BitmapImage>(bmp.width, std::abs(bmp.height), PaletteTable(bmp).Colours());
+        return std::make_unique<BitmapImage>(bmp.width, std::abs(bmp.height));
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+// A file row of a direct form is laid out as the image's row, padding
+// included: rows are copied or read straight into the image.
 class DirectDecoder {
 public:
-    DirectDecoder(const BmpLayout& bmp, BitmapImage& image)
-        : bmp_(bmp), image_(image), palette_(bmp), fileRowBytes_(static_cast<std::size_t>(bmp.rowBytes)) {}
+    DirectDecoder(const BmpLayout& bmp, BitmapImage& image) : bmp_(bmp), image_(image) {}
 
+    void FromMemory() const {
+        ForEachBand(image_.height, RowsPerBand(), [this](int begin, int end) {
+            for (int y = begin; y < end; ++y) {
+                std::memcpy(ImageRow(y), bmp_.pixels + FileRow(y) * image_.rowSize, image_.rowSize);
+                ClearPadding(y);
+            }
+        });
+    }
+
+    // False when the file yielded fewer bytes than its length promised.
+    bool FromFile(int fd) const {
+        std::atomic<bool> whole{true};
+        ForEachBand(image_.height, RowsPerBand(), [&](int begin, int end) {
+            if (!ReadRows(fd, begin, end)) whole = false;
+        });
+        return whole;
+    }
+
+private:
     // File row of image row y (0 the top row).
     std::size_t FileRow(int y) const { return bmp_.height < 0 ? y : image_.height - 1 - y; }
     std::uint8_t* ImageRow(int y) const { return image_.pixels.get() + image_.rowSize * static_cast<std::size_t>(y); }
 
-    // Image row y from its bytes as stored in the file.
-    void Convert(const std::uint8_t* from, int y) const {
-        std::uint8_t* to = ImageRow(y);
-        const std::size_t width = static_cast<std::size_t>(image_.width);
-        if (bmp_.bitsPerPixel == 24) {
-            std::memcpy(to, from, 3 * width);
-        } else {
-            for (std::size_t x = 0; x < width; ++x, to += 3) std::memcpy(to, palette_.bgr[from[x]], 3);
-        }
-        ClearPadding(y);
-    }
+    // The padding is the file's; the image's is zeros.
     void ClearPadding(int y) const {
-        const std::size_t used = 3 * static_cast<std::size_t>(image_.width);
+        const std::size_t used = static_cast<std::size_t>(image_.BytesPerPixel()) * static_cast<std::size_t>(image_.width);
         std::fill(ImageRow(y) + used, ImageRow(y) + image_.rowSize, 0);
     }
 
@@ -312,27 +340,9 @@ public:
         return static_cast<int>(std::max<std::size_t>(1, (std::size_t{1} << 18) / image_.rowSize));
     }
 
-    void FromMemory() const {
-        ForEachBand(image_.height, RowsPerBand(), [this](int begin, int end) {
-            for (int y = begin; y < end; ++y) Convert(bmp_.pixels + FileRow(y) * fileRowBytes_, y);
-        });
-    }
-
-    // False when the file yielded fewer bytes than its length promised.
-    bool FromFile(int fd) const {
-        std::atomic<bool> whole{true};
-        ForEachBand(image_.height, RowsPerBand(), [&](int begin, int end) {
-            if (!(bmp_.bitsPerPixel == 24 ? ReadRowsInPlace(fd, begin, end) : ReadAndConvert(fd, begin, end)))
-                whole = false;
-        });
-        return whole;
-    }
-
-private:
-    // A 24-bit file row is laid out as the image's row: read straight into it.
-    bool ReadRowsInPlace(int fd, int begin, int end) const {
+    bool ReadRows(int fd, int begin, int end) const {
         const int rowsPerCall = static_cast<int>(
-            std::clamp<std::size_t>((std::size_t{1} << 20) / fileRowBytes_, 1, IOV_MAX));
+            std::clamp<std::size_t>((std::size_t{1} << 20) / image_.rowSize, 1, IOV_MAX));
         std::vector<iovec> rows(static_cast<std::size_t>(std::min(rowsPerCall, end - begin)));
         for (int first = begin; first < end; first += rowsPerCall) {
             const int last = std::min(end, first + rowsPerCall);
@@ -340,24 +350,11 @@ private:
             const int count = last - first;
             for (int i = 0; i < count; ++i) {
                 const int y = bmp_.height < 0 ? first + i : last - 1 - i;
-                rows[static_cast<std::size_t>(i)] = {ImageRow(y), fileRowBytes_};
+                rows[static_cast<std::size_t>(i)] = {ImageRow(y), image_.rowSize};
             }
             const std::size_t lowest = std::min(FileRow(first), FileRow(last - 1));
-            if (!ReadFully(fd, rows.data(), count, bmp_.pixelOffset + lowest * fileRowBytes_)) return false;
+            if (!ReadFully(fd, rows.data(), count, bmp_.pixelOffset + lowest * image_.rowSize)) return false;
             for (int y = first; y < last; ++y) ClearPadding(y);
-        }
-        return true;
-    }
-
-    bool ReadAndConvert(int fd, int begin, int end) const {
-        const int rowsPerCall = static_cast<int>(std::max<std::size_t>(1, (std::size_t{1} << 17) / fileRowBytes_));
-        std::vector<std::uint8_t> buffer(static_cast<std::size_t>(std::min(rowsPerCall, end - begin)) * fileRowBytes_);
-        for (int first = begin; first < end; first += rowsPerCall) {
-            const int last = std::min(end, first + rowsPerCall);
-            const std::size_t lowest = std::min(FileRow(first), FileRow(last - 1));
-            iovec all = {buffer.data(), static_cast<std::size_t>(last - first) * fileRowBytes_};
-            if (!ReadFully(fd, &all, 1, bmp_.pixelOffset + lowest * fileRowBytes_)) return false;
-            for (int y = first; y < last; ++y) Convert(buffer.data() + (FileRow(y) - lowest) * fileRowBytes_, y);
         }
         return true;
     }
@@ -376,17 +373,7 @@ private:
 
     const BmpLayout& bmp_;
     BitmapImage& image_;
-    const PaletteTable palette_;
-    const std::size_t fileRowBytes_;
 };
-
-std::unique_ptr<BitmapImage> NewImage(const BmpLayout& bmp) {
-    try {
-        return std::make_unique<BitmapImage>(bmp.width, std::abs(bmp.height));
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
-}
 
 class OpenFile {
 public:

@@ -22,19 +22,25 @@ namespace {
 constexpr std::size_t kFileBytes = (std::size_t{1} << 16) + 1;
 
 void CheckWhole(const BitmapImage& image) {
-    if (image.width <= 0 || image.height <= 0 || image.rowSize != BitmapImage::RowSizeFor(image.width)) std::abort();
+    if (image.width <= 0 || image.height <= 0 ||
+        image.rowSize != BitmapImage::RowSizeFor(image.width, image.BytesPerPixel()) ||
+        (!image.palette.empty() && image.palette.size() != BitmapImage::kPaletteSize))
+        std::abort();
     // Touch the last byte of the last row, so that a short buffer shows.
     volatile std::uint8_t last = image.pixels[image.rowSize * static_cast<std::size_t>(image.height) - 1];
     (void)last;
 }
 
-// Both refused, or both decoded to the same size and the same bytes, padding included.
+// Both refused, or both decoded to the same size and the same 24-bit bytes,
+// padding included; a palette image through its palette.
 void CheckSame(HBITMAP reader, HBITMAP general) {
-    const std::unique_ptr<BitmapImage> a(reader), b(general);
+    std::unique_ptr<BitmapImage> a(reader);
+    const std::unique_ptr<BitmapImage> b(general);
     if ((a == nullptr) != (b == nullptr)) std::abort();
     if (a == nullptr) return;
     CheckWhole(*a);
     CheckWhole(*b);
+    if (!a->palette.empty()) a = a->To24Bits();
     if (a->width != b->width || a->height != b->height || a->rowSize != b->rowSize) std::abort();
     if (std::memcmp(a->pixels.get(), b->pixels.get(), a->rowSize * static_cast<std::size_t>(a->height)) != 0)
         std::abort();

@@ -3,6 +3,10 @@
 // intermediate results are kept in double precision.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <memory>
+#include <vector>
+
 #include "Data.h"
 #include "Exception.h"
 
@@ -107,6 +111,38 @@ TEST(ProcessDepthMap, FillsTheGridFromEveryPixel) {
     const float expected[2][3] = {{200, 400, 600}, {439, 439, 200}};
     for (int y = 0; y < 2; ++y)
         for (int x = 0; x < 3; ++x) EXPECT_EQ(module.DepthGrid->At(x, y), expected[y][x]) << x << "," << y;
+}
+
+// An 8-bit map is kept as palette indices: every colour of its palette,
+// greys and others, gives the depth of the same colour in 24-bit rows.
+TEST(ProcessDepthMap, ReadsAPaletteMapAsItsColours) {
+    std::array<COLORREF, BitmapImage::kPaletteSize> palette;
+    for (std::size_t i = 0; i < palette.size(); ++i)
+        palette[i] = i < 128 ? static_cast<COLORREF>(i * 2 * 0x010101) : static_cast<COLORREF>(i * 0x3A5F17 & 0xFFFFFF);
+    for (const int quality : {10, 15, 100, 400}) {
+        SCOPED_TRACE(quality);
+        TModule module(nullptr);
+        module.Quality = quality;
+        module.ImageWidth = 256;
+        module.ImageHeight = 2;
+        auto image = std::make_unique<BitmapImage>(256, 2, palette);
+        for (int x = 0; x < 256; ++x) {
+            image->pixels[static_cast<std::size_t>(x)] = static_cast<std::uint8_t>(x);
+            image->pixels[image->rowSize + static_cast<std::size_t>(x)] = static_cast<std::uint8_t>(255 - x);
+        }
+        module.DepthMap = std::make_unique<TBitmap>();
+        module.DepthMap->SetHandle(image.release());
+        module.ProcessDepthMap();
+        const std::unique_ptr<ColumnGrid> fromPalette = std::move(module.DepthGrid);
+        std::vector<int> pixelDepths;
+        for (int x = 0; x < 256; ++x) pixelDepths.push_back(module.PixelDepth(x, 0));
+
+        module.DepthMap->SetPixelFormat(pf24bit);
+        module.ProcessDepthMap();
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 256; ++x) ASSERT_EQ(fromPalette->At(x, y), module.DepthGrid->At(x, y)) << x << "," << y;
+        for (int x = 0; x < 256; ++x) ASSERT_EQ(pixelDepths[static_cast<std::size_t>(x)], module.PixelDepth(x, 0)) << x;
+    }
 }
 
 TEST(ProcessDepthMap, RefusesAMapNarrowerOrShorterThanThePicture) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <random>
 
 #include "GenerationFixture.h"
@@ -101,6 +102,27 @@ TEST_F(TexturedTest, FlatDepthRepeatsTheTexturesFirstColumns) {
 
 TEST_F(TexturedTest, NarrowPictureIsTheTexturesCorner) {
     MakeTexture(40, 4);
+    Prepare(50, 4, [](int, int) { return 300; });
+    module.GenerateTextured();
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 50; ++x) ASSERT_EQ(ResultAt(x, y), T(x, y)) << x << "," << y;  // white past 40
+}
+
+// An 8-bit texture stays palette indices: its samples are the palette's colours.
+TEST_F(TexturedTest, PaletteTextureGivesItsColours) {
+    textureWidth = 40;
+    textureHeight = 4;
+    std::array<COLORREF, BitmapImage::kPaletteSize> palette{};
+    auto image = std::make_unique<BitmapImage>(textureWidth, textureHeight, palette);
+    for (int y = 0; y < textureHeight; ++y)
+        for (int x = 0; x < textureWidth; ++x) {
+            const int index = y * textureWidth + x;
+            image->palette[static_cast<std::size_t>(index)] = Sample(x, y);
+            image->pixels[image->rowSize * static_cast<std::size_t>(y) + static_cast<std::size_t>(x)] =
+                static_cast<std::uint8_t>(index);
+        }
+    module.Texture = std::make_unique<TBitmap>();
+    module.Texture->SetHandle(image.release());
     Prepare(50, 4, [](int, int) { return 300; });
     module.GenerateTextured();
     for (int y = 0; y < 4; ++y)

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <csignal>
 #include <filesystem>
@@ -130,6 +131,43 @@ TEST(Bitmap, HandleIsTakenOverAndNullChangesNothing) {
     bitmap.SetPixelFormat(pf24bit);  // every colour kept
     EXPECT_EQ(bitmap.Canvas()->Pixels(0, 0), 0x102030u);
     EXPECT_EQ(bitmap.Canvas()->Pixels(1, 0), 0x405060u);
+}
+
+// A palette image reads, converts and saves as its colours; pf8bit cannot be
+// asked of a 24-bit image, and a palette image stays as it is when it is.
+TEST(Bitmap, PaletteImageIsReadConvertedAndSavedAsItsColours) {
+    std::array<COLORREF, BitmapImage::kPaletteSize> palette{};
+    palette[1] = 0x0A0B0C;
+    palette[255] = 0x112233;
+    auto* image = new BitmapImage(3, 2, palette);
+    const std::uint8_t indices[2][3] = {{1, 255, 0}, {255, 255, 1}};
+    for (int y = 0; y < 2; ++y) std::memcpy(image->pixels.get() + image->rowSize * static_cast<std::size_t>(y), indices[y], 3);
+    TBitmap bitmap;
+    bitmap.SetHandle(image);
+    EXPECT_EQ(bitmap.PixelFormat(), pf8bit);
+    EXPECT_EQ(bitmap.ScanLine(1) - bitmap.ScanLine(0), 4);  // 3 indices padded to 4
+    EXPECT_EQ(bitmap.Canvas()->Pixels(0, 0), 0x0A0B0Cu);
+    EXPECT_EQ(bitmap.Canvas()->Pixels(1, 1), 0x112233u);
+    EXPECT_EQ(bitmap.Canvas()->Pixels(3, 0), 0xFFFFFFFFu);
+    bitmap.SetPixelFormat(pf8bit);
+    EXPECT_EQ(bitmap.Handle(), image);
+
+    TBitmap painted;  // the same colours in 24-bit rows
+    Paint(painted, 3, 2);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x) {
+            const COLORREF c = palette[indices[y][x]];
+            std::uint8_t* p = painted.ScanLine(y) + 3 * x;
+            p[0] = static_cast<std::uint8_t>(c >> 16), p[1] = static_cast<std::uint8_t>(c >> 8), p[2] = static_cast<std::uint8_t>(c);
+        }
+    EXPECT_EQ(Encode(bitmap), Encode(painted));
+    ExpectError([&] { painted.SetPixelFormat(pf8bit); }, "Invalid pixel format");
+
+    bitmap.SetPixelFormat(pf24bit);
+    EXPECT_EQ(bitmap.PixelFormat(), pf24bit);
+    EXPECT_EQ(bitmap.Palette(), nullptr);
+    for (int y = 0; y < 2; ++y) EXPECT_EQ(0, std::memcmp(bitmap.ScanLine(y), painted.ScanLine(y), 9)) << y;
+    EXPECT_EQ(Encode(bitmap), Encode(painted));
 }
 
 TEST(BmpWriter, OneByOneFileByteForByte) {

@@ -24,10 +24,20 @@ namespace {
 
 std::unique_ptr<BitmapImage> Own(HBITMAP image) { return std::unique_ptr<BitmapImage>(image); }
 
-// Whole rows, padding included.
-void ExpectSameImage(const BitmapImage* actual, const BitmapImage* expected) {
+// The general decoder's rows, padding included. An 8-bit file gives a
+// palette image, compared through its palette, and its own padding is zeros.
+void ExpectSameImage(const BitmapImage* actual, const BitmapImage* expected, int bitsPerPixel) {
     ASSERT_NE(expected, nullptr) << "the general decoder must read the file";
     ASSERT_NE(actual, nullptr);
+    ASSERT_EQ(actual->palette.empty(), bitsPerPixel != 8);
+    std::unique_ptr<BitmapImage> expanded;
+    if (!actual->palette.empty()) {
+        for (int y = 0; y < actual->height; ++y)
+            for (std::size_t i = static_cast<std::size_t>(actual->width); i < actual->rowSize; ++i)
+                ASSERT_EQ(actual->pixels[actual->rowSize * static_cast<std::size_t>(y) + i], 0) << "row " << y;
+        expanded = actual->To24Bits();
+        actual = expanded.get();
+    }
     ASSERT_EQ(actual->width, expected->width);
     ASSERT_EQ(actual->height, expected->height);
     ASSERT_EQ(actual->rowSize, expected->rowSize);
@@ -105,7 +115,7 @@ TEST(DirectDecoding, GivesTheGeneralDecodersImageForEveryDirectForm) {
         std::vector<std::uint8_t> file = BuildBmp(form.plan);
         SoilPadding(file, form.plan);
         ExpectSameImage(Own(DecodeBmp(file.data(), file.size())).get(),
-                        Own(DecodeBmpGenerally(file.data(), file.size())).get());
+                        Own(DecodeBmpGenerally(file.data(), file.size())).get(), form.plan.bitsPerPixel);
     }
 }
 
@@ -134,7 +144,7 @@ TEST_F(DirectFileLoad, ReadsEveryDirectFormFromAFileAsTheGeneralDecoderDoes) {
         std::vector<std::uint8_t> file = BuildBmp(form.plan);
         SoilPadding(file, form.plan);
         const auto expected = Own(DecodeBmpGenerally(file.data(), file.size()));
-        ExpectSameImage(Load(Write(file, file.size())).get(), expected.get());
+        ExpectSameImage(Load(Write(file, file.size())).get(), expected.get(), form.plan.bitsPerPixel);
         int width = 0, height = 0;
         EXPECT_TRUE(ProbeBmpSize(Write(file, file.size()).c_str(), width, height));
         EXPECT_EQ(width, expected->width);
@@ -166,7 +176,7 @@ TEST_F(DirectFileLoad, LongFileCutShortIsRefusedAndTrailingBytesAreIgnored) {
             }
             for (const std::size_t length : {complete, file.size()}) {
                 SCOPED_TRACE("length " + std::to_string(length));
-                ExpectSameImage(Load(Write(file, length)).get(), expected.get());
+                ExpectSameImage(Load(Write(file, length)).get(), expected.get(), bits);
             }
         }
     }

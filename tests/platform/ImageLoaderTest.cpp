@@ -198,22 +198,31 @@ TEST(BmpReader, ReadsEveryFormWithItsOwnColoursAndSize) {
     }
 }
 
-TEST(BmpReader, GivesRowsInTheTwentyFourBitLayout) {
+// An 8-bit file loads as palette indices; converted, its rows hold the colours.
+TEST(BmpReader, GivesPaletteRowsThatConvertToTheTwentyFourBitLayout) {
     BmpLayoutPlan plan = Plan(2, 2, 8);
     plan.palette = {0x112233, 0x445566};
     plan.pixel = [](int x, int y) { return static_cast<std::uint32_t>(x != y); };
     const std::vector<std::uint8_t> file = BuildBmp(plan);
-    HBITMAP image = DecodeBmp(file.data(), file.size());
-    ASSERT_NE(image, nullptr);
     TBitmap bitmap;
-    bitmap.SetHandle(image);
+    bitmap.SetHandle(DecodeBmp(file.data(), file.size()));
+    ASSERT_EQ(bitmap.PixelFormat(), pf8bit);
+    ASSERT_NE(bitmap.Palette(), nullptr);
+    EXPECT_EQ(bitmap.Palette()[1], ColourRef(0x445566));
+    EXPECT_EQ(bitmap.Palette()[2], 0u);  // past the file's palette: black
+    const std::uint8_t indices[2][2] = {{0, 1}, {1, 0}};
+    EXPECT_EQ(0, std::memcmp(bitmap.ScanLine(0), indices[0], 2));
+    EXPECT_EQ(0, std::memcmp(bitmap.ScanLine(1), indices[1], 2));
+
     bitmap.SetPixelFormat(pf24bit);
-    ASSERT_EQ(image->rowSize, 8u);
+    EXPECT_EQ(bitmap.PixelFormat(), pf24bit);
+    EXPECT_EQ(bitmap.Palette(), nullptr);
+    ASSERT_EQ(bitmap.Handle()->rowSize, 8u);
     // Top row first, blue, green, red, then padding.
-    const std::uint8_t top[6] = {0x33, 0x22, 0x11, 0x66, 0x55, 0x44};
-    const std::uint8_t bottom[6] = {0x66, 0x55, 0x44, 0x33, 0x22, 0x11};
-    EXPECT_EQ(0, std::memcmp(bitmap.ScanLine(0), top, 6));
-    EXPECT_EQ(0, std::memcmp(bitmap.ScanLine(1), bottom, 6));
+    const std::uint8_t top[8] = {0x33, 0x22, 0x11, 0x66, 0x55, 0x44, 0, 0};
+    const std::uint8_t bottom[8] = {0x66, 0x55, 0x44, 0x33, 0x22, 0x11, 0, 0};
+    EXPECT_EQ(0, std::memcmp(bitmap.ScanLine(0), top, 8));
+    EXPECT_EQ(0, std::memcmp(bitmap.ScanLine(1), bottom, 8));
 }
 
 TEST(BmpReader, IndexBeyondAShortPaletteIsBlack) {
