@@ -16,12 +16,12 @@ void TModule::GenerateRandomDot() {
     ForEachBand(height, RowsPerBand(width), [&](int begin, int end) {
         RandomSequence random = start;
         random.Skip(static_cast<std::uint64_t>(begin) * width);
-        std::vector<int> same(width), separations(width);
+        std::vector<int> same(width);
         std::vector<COLORREF> drawn(width), colors(width);
         for (int y = begin; y < end; ++y) {
             // Every column draws its colour before any linking, root or not.
             for (int x = 0; x < width; ++x) drawn[x] = static_cast<COLORREF>(random.Below(65025) + 100);
-            LinkDepthRow(separation, DepthGrid->Row(y), width, separations.data(), same.data());
+            LinkDepthRow(separation, DepthGrid->Row(y), width, same.data());
             for (int x = width - 1; x >= 0; --x) colors[x] = same[x] == x ? drawn[x] : colors[same[x]];
             WriteRow(colors.data(), width, Stereogram->ScanLine(y));
         }

@@ -14,35 +14,6 @@ int SeparationTable::Untabulated(int z) const { return module_.Separation(z); }
 
 int RowsPerBand(int width) { return std::max(1, (1 << 16) / std::max(1, width)); }
 
-void LinkRow(const int* separations, int width, int* same) {
-    for (int x = 0; x < width; ++x) same[x] = x;
-    for (int x = 0; x < width; ++x) {
-        const int s = separations[x];
-        int left = x - s / 2;
-        int right = left + s;
-        if (left < 0 || right >= width) continue;
-        // Walk the chain that already starts at left, keeping left < right,
-        // until left is free or already linked to right.
-        int k = same[left];
-        while (k != left && k != right) {
-            if (k < right) {
-                left = k;
-            } else {
-                left = right;
-                right = k;
-            }
-            k = same[left];
-        }
-        same[left] = right;
-    }
-}
-
-void LinkDepthRow(const SeparationTable& separation, const ColumnGrid::Value* depths, int width, int* separations,
-                  int* same) {
-    for (int x = 0; x < width; ++x) separations[x] = separation(depths[x]);
-    LinkRow(separations, width, same);
-}
-
 void WriteRow(const COLORREF* colors, int width, std::uint8_t* row) {
     // Four bytes at a time, the fourth overwritten by the next pixel; the
     // last pixel's three bytes one by one, so nothing past the row is touched.

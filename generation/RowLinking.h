@@ -29,15 +29,44 @@ private:
     bool ordered_;  // the tabulated separations never fall
 };
 
-// Links the pixels of one row of `width` columns. On return same[x] = x marks
-// column x as a root (the right end of its chain); any other value is the
-// column, always greater than x, whose colour column x must show. Following
-// links from any column passes through increasing columns to a root.
-void LinkRow(const int* separations, int width, int* same);
+// Links the pixels of one row of `width` columns, column x having the
+// separation separationOf(x). On return same[x] = x marks column x as a root
+// (the right end of its chain); any other value is the column, always
+// greater than x, whose colour column x must show. Following links from any
+// column passes through increasing columns to a root.
+template <typename SeparationOf>
+void LinkColumns(int width, int* same, const SeparationOf& separationOf) {
+    for (int x = 0; x < width; ++x) same[x] = x;
+    for (int x = 0; x < width; ++x) {
+        const int s = separationOf(x);
+        int left = x - s / 2;
+        int right = left + s;
+        if (left < 0 || right >= width) continue;
+        // Walk the chain that already starts at left, keeping left < right,
+        // until left is free or already linked to right.
+        int k = same[left];
+        while (k != left && k != right) {
+            if (k < right) {
+                left = k;
+            } else {
+                left = right;
+                right = k;
+            }
+            k = same[left];
+        }
+        same[left] = right;
+    }
+}
 
-// LinkRow for a row of depths: their separations go to separations[0 … width − 1].
-void LinkDepthRow(const SeparationTable& separation, const ColumnGrid::Value* depths, int width, int* separations,
-                  int* same);
+// LinkColumns with the separations given column by column.
+inline void LinkRow(const int* separations, int width, int* same) {
+    LinkColumns(width, same, [separations](int x) { return separations[x]; });
+}
+
+// LinkColumns for a row of depths.
+inline void LinkDepthRow(const SeparationTable& separation, const ColumnGrid::Value* depths, int width, int* same) {
+    LinkColumns(width, same, [&](int x) { return separation(depths[x]); });
+}
 
 // Stores `width` COLORREFs as blue, green, red bytes at the start of row.
 void WriteRow(const COLORREF* colors, int width, std::uint8_t* row);

@@ -42,7 +42,7 @@ struct RowSummary {
 };
 
 RowSummary Summarize(const SeparationTable& separation, const ColumnGrid::Value* depths, int width,
-                     std::vector<int>& separations, std::vector<int>& same) {
+                     std::vector<int>& same) {
     // Usually the depths' range gives the row's separations: the largest is
     // that of the deepest point, none is negative, and the search for the
     // leftmost end stops where no column could give one further left.
@@ -73,7 +73,7 @@ RowSummary Summarize(const SeparationTable& separation, const ColumnGrid::Value*
         if (s > 0 && left >= 0 && left + s < width) leftmost = std::min(leftmost, left);
     }
     if (negative) {
-        LinkDepthRow(separation, depths, width, separations.data(), same.data());
+        LinkDepthRow(separation, depths, width, same.data());
         leftmost = width;
         for (int x = 0; x < width; ++x)
             if (same[x] != x) {
@@ -97,9 +97,9 @@ void TModule::GenerateTextured() {
     // from each row's linking alone, so a first pass finds them for every row.
     std::vector<int> rowLargest(height), rowLeftmostLink(height);
     ForEachBand(height, RowsPerBand(width), [&](int begin, int end) {
-        std::vector<int> same(width), separations(width);
+        std::vector<int> same(width);
         for (int y = begin; y < end; ++y) {
-            const RowSummary summary = Summarize(separation, DepthGrid->Row(y), width, separations, same);
+            const RowSummary summary = Summarize(separation, DepthGrid->Row(y), width, same);
             rowLargest[y] = summary.largest;
             rowLeftmostLink[y] = summary.leftmostLink;
         }
@@ -114,10 +114,10 @@ void TModule::GenerateTextured() {
     }
 
     ForEachBand(height, RowsPerBand(width), [&](int begin, int end) {
-        std::vector<int> same(width), separations(width);
+        std::vector<int> same(width);
         std::vector<COLORREF> colors(width);
         for (int y = begin; y < end; ++y) {
-            LinkDepthRow(separation, DepthGrid->Row(y), width, separations.data(), same.data());
+            LinkDepthRow(separation, DepthGrid->Row(y), width, same.data());
             const TextureRow sample(texture, y);
             int lastLinkedColumn = lastLinkedAtStart[y];
             const int p = period[y];
