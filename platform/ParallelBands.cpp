@@ -15,10 +15,12 @@ namespace {
 
 // One call's bands, shared by the caller and the workers under the pool's lock.
 struct Job {
-    Job(const std::function<void(int, int)>& w, int c, int b) : work(&w), count(c), bands(b), errors(b) {}
+    Job(const std::function<void(int, int)>& w, int c, int b, int h)
+        : work(&w), count(c), bands(b), helpers(h), errors(b) {}
     const std::function<void(int, int)>* work;
     int count;
     int bands;
+    int helpers;  // workers the job can keep busy beside the caller
     int next = 0;      // the first band nobody has taken
     int finished = 0;  // bands done
     std::vector<std::exception_ptr> errors;
@@ -46,7 +48,7 @@ public:
     // Works through the job's bands here and on the workers, started as the
     // first job that needs them comes: a small job starts only a few.
     void Run(Job& job) {
-        for (; workers_ < job.bands - 1 && !exhausted_; ++workers_) {
+        for (; workers_ < job.helpers && !exhausted_; ++workers_) {
             try {
                 std::thread([this] { Serve(); }).detach();
             } catch (const std::system_error&) {
@@ -106,8 +108,10 @@ std::vector<Pool*>& Pools() {
 void ForEachBand(int count, int minRowsPerBand, const std::function<void(int begin, int end)>& work) {
     if (count <= 0) return;
     const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    const int bands = std::clamp(count / std::max(1, minRowsPerBand), 1, cores);
-    Job job(work, count, bands);
+    // Four bands a core: a thread held up (by fresh pages, or by its core
+    // serving something else) leaves its later bands to the others.
+    const int bands = std::clamp(count / std::max(1, minRowsPerBand), 1, 4 * cores);
+    Job job(work, count, bands, std::min(bands, cores) - 1);
     if (bands == 1 || poolBusy.exchange(true)) {
         for (int band = 0; band < bands; ++band) job.Run(band);
     } else {

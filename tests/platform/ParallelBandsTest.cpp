@@ -46,14 +46,17 @@ TEST(ParallelBands, EveryRowExactlyOnce) {
 // The error comes out of the call, and only once every other band has run.
 TEST(ParallelBands, ErrorRethrownAfterAllBands) {
     for (int round = 0; round < 20; ++round) {
-        std::atomic<int> rows{0};
+        std::atomic<int> rows{0}, firstBandRows{0};
         EXPECT_THROW(ForEachBand(600, 1,
                                  [&](int begin, int end) {
-                                     if (begin == 0) throw std::runtime_error("band 0");
+                                     if (begin == 0) {
+                                         firstBandRows = end;
+                                         throw std::runtime_error("band 0");
+                                     }
                                      rows += end - begin;
                                  }),
                      std::runtime_error);
-        const int firstBandRows = 600 / static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+        EXPECT_GT(firstBandRows, 0);
         EXPECT_EQ(rows, 600 - firstBandRows);
         // The pool takes the next call as usual.
         EXPECT_EQ(Coverage(600, 1), std::vector<int>(600, 1));
