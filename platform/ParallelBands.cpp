@@ -46,8 +46,13 @@ public:
     bool Owned() const { return owner_ == getpid(); }
 
     // Works through the job's bands here and on the workers, started as the
-    // first job that needs them comes: a small job starts only a few.
+    // first job that needs them comes: a small job starts only a few. The job
+    // is posted first, so that each worker takes bands as soon as it starts.
     void Run(Job& job) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        job_ = &job;
+        work_.notify_all();
+        lock.unlock();
         for (; workers_ < job.helpers && !exhausted_; ++workers_) {
             try {
                 std::thread([this] { Serve(); }).detach();
@@ -55,9 +60,7 @@ public:
                 exhausted_ = true;  // no more threads to be had: fewer helpers take the bands
             }
         }
-        std::unique_lock<std::mutex> lock(mutex_);
-        job_ = &job;
-        work_.notify_all();
+        lock.lock();
         while (job.next < job.bands) {
             const int band = job.next++;
             lock.unlock();
