@@ -19,6 +19,7 @@
 
 #include "Exception.h"
 #include "Files.h"
+#include "IoParts.h"
 #include "ParallelBands.h"
 
 namespace {
@@ -131,18 +132,17 @@ void Reserve(int fd, const std::vector<iovec>& parts) {
 
 // The file's bytes in order: the header, then the rows from the bottom one up,
 // each followed by its padding from zeros. Rows of no pixels take no bytes, so
-// no part is empty.
+// no part is empty; rows without padding make one part, as they lie in memory.
 std::vector<iovec> FileParts(const TBitmap& bitmap, const std::uint8_t (&header)[54]) {
     static const std::uint8_t zeros[3] = {};
     const int height = bitmap.Width() > 0 ? bitmap.Height() : 0;
     const std::size_t rowSize = BitmapImage::RowSizeFor(bitmap.Width());
     const std::size_t pixelRowBytes = 3 * static_cast<std::size_t>(bitmap.Width());
     std::vector<iovec> parts;
-    parts.reserve(1 + static_cast<std::size_t>(height) * 2);
-    parts.push_back({const_cast<std::uint8_t*>(header), sizeof header});
+    AppendPart(parts, header, sizeof header);
     for (int y = height - 1; y >= 0; --y) {
-        parts.push_back({const_cast<std::uint8_t*>(bitmap.ScanLine(y)), pixelRowBytes});
-        if (rowSize > pixelRowBytes) parts.push_back({const_cast<std::uint8_t*>(zeros), rowSize - pixelRowBytes});
+        AppendPart(parts, bitmap.ScanLine(y), pixelRowBytes);
+        if (rowSize > pixelRowBytes) AppendPart(parts, zeros, rowSize - pixelRowBytes);
     }
     return parts;
 }
@@ -178,15 +178,16 @@ std::unique_ptr<BitmapImage> BitmapImage::To24Bits() const {
     const int rowsPerBand = static_cast<int>(std::max<std::size_t>(1, (std::size_t{1} << 18) / std::max<std::size_t>(1, image->rowSize)));
     ForEachBand(height, rowsPerBand, [&](int begin, int end) {
         for (int y = begin; y < end; ++y) {
-            const std::uint8_t* from = pixels.get() + rowSize * static_cast<std::size_t>(y);
-            std::uint8_t* to = image->pixels.get() + image->rowSize * static_cast<std::size_t>(y);
+            const std::uint8_t* from = Row(y);
+            std::uint8_t* const row = image->Row(y);
+            std::uint8_t* to = row;
             for (int x = 0; x < width; ++x, to += 3) {
                 const COLORREF c = PixelColor(from, x, palette.empty() ? nullptr : palette.data());
                 to[0] = static_cast<std::uint8_t>(c >> 16);
                 to[1] = static_cast<std::uint8_t>(c >> 8);
                 to[2] = static_cast<std::uint8_t>(c);
             }
-            std::fill(to, image->pixels.get() + image->rowSize * (static_cast<std::size_t>(y) + 1), 0);
+            std::fill(to, row + image->rowSize, 0);
         }
     });
     return image;
@@ -265,7 +266,7 @@ std::uint8_t* TBitmap::ScanLine(int y) {
 
 const std::uint8_t* TBitmap::ScanLine(int y) const {
     if (y < 0 || y >= Height()) throw Exception("Scan line index out of range");
-    return image_->pixels.get() + image_->rowSize * static_cast<std::size_t>(y);
+    return image_->Row(y);
 }
 
 void TBitmap::SetHandle(HBITMAP image) {

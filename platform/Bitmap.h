@@ -39,9 +39,10 @@ struct PixelRelease {
 };
 
 // The image behind a bitmap, as the loader hands it over: width × height
-// pixels, the top row first, each row padded to 4 bytes. The rows of a 24-bit
-// image hold blue, green, red; those of a palette image one byte per pixel,
-// an index into its 256 palette colours.
+// pixels, each row padded to 4 bytes. The rows of a 24-bit image hold blue,
+// green, red; those of a palette image one byte per pixel, an index into its
+// 256 palette colours. The rows lie in one block from the bottom one up, as a
+// BMP file stores them, so that a file's pixels are read or written at once.
 struct BitmapImage {
     static constexpr std::size_t kPaletteSize = 256;
 
@@ -57,6 +58,9 @@ struct BitmapImage {
     BitmapImage(int w, int h, const std::array<COLORREF, kPaletteSize>& colours);
     static std::size_t RowSizeFor(int w, int bytesPerPixel = 3);
     int BytesPerPixel() const { return palette.empty() ? 3 : 1; }
+    // Row y, 0 the top row; y must lie inside the image.
+    std::uint8_t* Row(int y) { return pixels.get() + rowSize * static_cast<std::size_t>(height - 1 - y); }
+    const std::uint8_t* Row(int y) const { return pixels.get() + rowSize * static_cast<std::size_t>(height - 1 - y); }
     // The same picture in 24-bit rows, each pixel its palette colour.
     std::unique_ptr<BitmapImage> To24Bits() const;
 

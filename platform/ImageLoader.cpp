@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "Files.h"
+#include "IoParts.h"
 #include "ParallelBands.h"
 
 // The decoder, for BMP only, reading from our own callbacks.
@@ -263,7 +264,7 @@ HBITMAP DecodeWithStb(const BmpLayout& bmp) {
         const std::size_t rgbRow = 3 * static_cast<std::size_t>(width);
         for (int y = 0; y < height; ++y) {
             const stbi_uc* from = rgb.get() + rgbRow * static_cast<std::size_t>(y);
-            std::uint8_t* to = image->pixels.get() + image->rowSize * static_cast<std::size_t>(y);
+            std::uint8_t* to = image->Row(y);
             for (std::size_t i = 0; i < rgbRow; i += 3) {
                 to[i] = from[i + 2];
                 to[i + 1] = from[i + 1];
@@ -309,7 +310,7 @@ public:
     void FromMemory() const {
         ForEachBand(image_.height, RowsPerBand(), [this](int begin, int end) {
             for (int y = begin; y < end; ++y) {
-                std::memcpy(ImageRow(y), bmp_.pixels + FileRow(y) * image_.rowSize, image_.rowSize);
+                std::memcpy(image_.Row(y), bmp_.pixels + FileRow(y) * image_.rowSize, image_.rowSize);
                 ClearPadding(y);
             }
         });
@@ -327,12 +328,11 @@ public:
 private:
     // File row of image row y (0 the top row).
     std::size_t FileRow(int y) const { return bmp_.height < 0 ? y : image_.height - 1 - y; }
-    std::uint8_t* ImageRow(int y) const { return image_.pixels.get() + image_.rowSize * static_cast<std::size_t>(y); }
 
     // The padding is the file's; the image's is zeros.
     void ClearPadding(int y) const {
         const std::size_t used = static_cast<std::size_t>(image_.BytesPerPixel()) * static_cast<std::size_t>(image_.width);
-        std::fill(ImageRow(y) + used, ImageRow(y) + image_.rowSize, 0);
+        std::fill(image_.Row(y) + used, image_.Row(y) + image_.rowSize, 0);
     }
 
     // Rows per band: enough bytes that a band is worth a thread.
@@ -343,17 +343,16 @@ private:
     bool ReadRows(int fd, int begin, int end) const {
         const int rowsPerCall = static_cast<int>(
             std::clamp<std::size_t>((std::size_t{1} << 20) / image_.rowSize, 1, IOV_MAX));
-        std::vector<iovec> rows(static_cast<std::size_t>(std::min(rowsPerCall, end - begin)));
+        std::vector<iovec> parts;
         for (int first = begin; first < end; first += rowsPerCall) {
             const int last = std::min(end, first + rowsPerCall);
-            // Stored bottom-up, the file's rows run from the image's last one.
-            const int count = last - first;
-            for (int i = 0; i < count; ++i) {
-                const int y = bmp_.height < 0 ? first + i : last - 1 - i;
-                rows[static_cast<std::size_t>(i)] = {ImageRow(y), image_.rowSize};
-            }
+            // In file order: for bottom-up rows one block, as the image keeps them.
+            parts.clear();
+            for (int i = 0; i < last - first; ++i)
+                AppendPart(parts, image_.Row(bmp_.height < 0 ? first + i : last - 1 - i), image_.rowSize);
             const std::size_t lowest = std::min(FileRow(first), FileRow(last - 1));
-            if (!ReadFully(fd, rows.data(), count, bmp_.pixelOffset + lowest * image_.rowSize)) return false;
+            if (!ReadFully(fd, parts.data(), static_cast<int>(parts.size()), bmp_.pixelOffset + lowest * image_.rowSize))
+                return false;
             for (int y = first; y < last; ++y) ClearPadding(y);
         }
         return true;

@@ -127,8 +127,8 @@ TEST(ProcessDepthMap, ReadsAPaletteMapAsItsColours) {
         module.ImageHeight = 2;
         auto image = std::make_unique<BitmapImage>(256, 2, palette);
         for (int x = 0; x < 256; ++x) {
-            image->pixels[static_cast<std::size_t>(x)] = static_cast<std::uint8_t>(x);
-            image->pixels[image->rowSize + static_cast<std::size_t>(x)] = static_cast<std::uint8_t>(255 - x);
+            image->Row(0)[x] = static_cast<std::uint8_t>(x);
+            image->Row(1)[x] = static_cast<std::uint8_t>(255 - x);
         }
         module.DepthMap = std::make_unique<TBitmap>();
         module.DepthMap->SetHandle(image.release());

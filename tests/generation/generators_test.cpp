@@ -118,8 +118,7 @@ TEST_F(TexturedTest, PaletteTextureGivesItsColours) {
         for (int x = 0; x < textureWidth; ++x) {
             const int index = y * textureWidth + x;
             image->palette[static_cast<std::size_t>(index)] = Sample(x, y);
-            image->pixels[image->rowSize * static_cast<std::size_t>(y) + static_cast<std::size_t>(x)] =
-                static_cast<std::uint8_t>(index);
+            image->Row(y)[x] = static_cast<std::uint8_t>(index);
         }
     module.Texture = std::make_unique<TBitmap>();
     module.Texture->SetHandle(image.release());

@@ -84,7 +84,7 @@ TEST(Bitmap, RowsArePaddedTwentyFourBitWithTheTopRowFirst) {
     Paint(bitmap, 3, 2);
     ASSERT_EQ(bitmap.Width(), 3);
     ASSERT_EQ(bitmap.Height(), 2);
-    EXPECT_EQ(bitmap.ScanLine(1) - bitmap.ScanLine(0), 12);  // 9 bytes padded to 12
+    EXPECT_EQ(bitmap.ScanLine(0) - bitmap.ScanLine(1), 12);  // 9 bytes padded to 12, bottom row first
     for (int y : {-1, 2, INT_MIN, INT_MAX}) {
         SCOPED_TRACE(y);
         ExpectError([&] { bitmap.ScanLine(y); }, "Scan line index out of range");
@@ -118,7 +118,7 @@ TEST(Bitmap, HandleIsTakenOverAndNullChangesNothing) {
     EXPECT_EQ(bitmap.Width(), 0);
 
     auto* image = new BitmapImage(2, 1);
-    std::uint8_t* row = image->pixels.get();
+    std::uint8_t* row = image->Row(0);
     row[0] = 0x10, row[1] = 0x20, row[2] = 0x30, row[3] = 0x40, row[4] = 0x50, row[5] = 0x60;
     bitmap.SetHandle(image);  // owned by the bitmap from here on
     EXPECT_EQ(bitmap.Handle(), image);
@@ -141,11 +141,11 @@ TEST(Bitmap, PaletteImageIsReadConvertedAndSavedAsItsColours) {
     palette[255] = 0x112233;
     auto* image = new BitmapImage(3, 2, palette);
     const std::uint8_t indices[2][3] = {{1, 255, 0}, {255, 255, 1}};
-    for (int y = 0; y < 2; ++y) std::memcpy(image->pixels.get() + image->rowSize * static_cast<std::size_t>(y), indices[y], 3);
+    for (int y = 0; y < 2; ++y) std::memcpy(image->Row(y), indices[y], 3);
     TBitmap bitmap;
     bitmap.SetHandle(image);
     EXPECT_EQ(bitmap.PixelFormat(), pf8bit);
-    EXPECT_EQ(bitmap.ScanLine(1) - bitmap.ScanLine(0), 4);  // 3 indices padded to 4
+    EXPECT_EQ(bitmap.ScanLine(0) - bitmap.ScanLine(1), 4);  // 3 indices padded to 4
     EXPECT_EQ(bitmap.Canvas()->Pixels(0, 0), 0x0A0B0Cu);
     EXPECT_EQ(bitmap.Canvas()->Pixels(1, 1), 0x112233u);
     EXPECT_EQ(bitmap.Canvas()->Pixels(3, 0), 0xFFFFFFFFu);
