@@ -5,10 +5,10 @@
 # elliptic depth map (PGM for the peer, 8-bit palette BMP for us), then times
 # random dots (ours: stereogram MAP OUT; peer: pamstereogram -color) and a
 # texture (ours: --texture, a 24-bit BMP as tall as the map; peer: -patfile
-# with the same 128-pixel-wide pattern). Each command runs COMPARE_RUNS times
-# (default 5) into a file removed before each run; the table gives the median
-# wall time and the largest peak RSS. Everything is made in a temporary folder
-# that is removed at the end.
+# with the same 128-pixel-wide pattern). Each command runs once untimed, then
+# COMPARE_RUNS times (default 5), into a file removed before each run; the
+# table gives the median wall time and the largest peak RSS. Everything is
+# made in a temporary folder that is removed at the end.
 set -euo pipefail
 
 bindir=${1:?usage: compare.sh BINDIR}
@@ -27,13 +27,17 @@ done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# Runs the command $runs times; prints "median-seconds peak-kilobytes".
-# $1 is the file the command writes, removed before each run; with $2 = stdout
-# the command's standard output goes there (else it is discarded).
+# Runs the command once, then $runs times timed; prints "median-seconds
+# peak-kilobytes". $1 is the file the command writes, removed before each run;
+# with $2 = stdout the command's standard output goes there (else it is
+# discarded). The untimed run absorbs the first run after the other program's:
+# on the virtual machine we measure on, that one took up to three times as long.
 measure() {
   local out=$1 sink=/dev/null
   [[ $2 == stdout ]] && sink=$out
   shift 2
+  rm -f "$out"
+  "$@" >"$sink"
   local times=() peak=0 start end rss
   for ((i = 0; i < runs; ++i)); do
     rm -f "$out"
@@ -59,6 +63,7 @@ for n in $sizes; do
   bits=$(od -An -tu2 -j28 -N2 "$work/map.bmp" | tr -d ' ')
   [[ $bits == 8 ]] || { echo "compare.sh: ppmtobmp wrote $bits bits per pixel, not 8" >&2; exit 1; }
   pnmtile 128 "$n" "$work/pattern.ppm" | ppmtobmp -bpp 24 >"$work/texture.bmp" 2>/dev/null
+  sync  # the inputs on disk, so that no writing-back runs beside the timed commands
 
   for picture in random-dot textured; do
     if [[ $picture == random-dot ]]; then
