@@ -22,14 +22,17 @@ public:
     // The values start undefined: ProcessDepthMap writes every one, on as
     // many cores as it uses, which also spreads the cost of the fresh pages.
     ColumnGrid(int width, int height)
-        : width_(width), values_(new Value[static_cast<std::size_t>(width) * static_cast<std::size_t>(height)]) {}
+        : width_(width),
+          values_(AllocateLargeBlock(sizeof(Value) * static_cast<std::size_t>(width) * static_cast<std::size_t>(height))) {}
     float At(int x, int y) const { return Row(y)[x]; }
-    Value* Row(int y) { return values_.get() + static_cast<std::size_t>(y) * width_; }
-    const Value* Row(int y) const { return values_.get() + static_cast<std::size_t>(y) * width_; }
+    Value* Row(int y) { return reinterpret_cast<Value*>(values_.get()) + static_cast<std::size_t>(y) * width_; }
+    const Value* Row(int y) const {
+        return reinterpret_cast<const Value*>(values_.get()) + static_cast<std::size_t>(y) * width_;
+    }
 
 private:
     int width_;
-    std::unique_ptr<Value[]> values_;
+    LargeBlock values_;
 };
 
 // The viewing geometry that every run sets: pixels per centimetre, the eyes'

@@ -50,7 +50,6 @@ void TModule::ProcessDepthMap() {
     if (Quality < kMinGridValue - kBaseDepth || Quality > kMaxGridValue - kBaseDepth)
         throw Exception("The depth range does not fit the depth grid");
     DepthGrid = std::make_unique<ColumnGrid>(width, height);
-    AdviseHugePages(DepthGrid->Row(0), sizeof(ColumnGrid::Value) * static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
     const COLORREF* palette = DepthMap->Palette();
     if (palette != nullptr) {
         // A palette map has at most 256 colours: each one's depth once.

@@ -26,7 +26,7 @@ namespace {
 
 // Far beyond any picture this program makes; keeps absurd sizes away from the
 // allocator, which under the sanitizers would abort instead of failing.
-constexpr std::size_t kMaxImageBytes = std::size_t{1} << 40;
+constexpr std::size_t kMaxBlockBytes = std::size_t{1} << 40;
 
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
 
@@ -164,13 +164,8 @@ void BitmapImage::Allocate() {
     rowSize = RowSizeFor(width, BytesPerPixel());
     // rowSize < 2^33 and height < 2^31: the product fits in 64 bits.
     const std::size_t bytes = rowSize * static_cast<std::size_t>(height);
-    if (bytes > kMaxImageBytes) throw std::bad_alloc();
     // Not zero-filled: every pixel of a new image gets written by its maker.
-    // Large images start on a huge page boundary, so that all of them can lie in huge pages.
-    const std::size_t alignment = bytes >= kHugePage ? kHugePage : alignof(std::max_align_t);
-    pixels = std::unique_ptr<std::uint8_t[], PixelRelease>(
-        static_cast<std::uint8_t*>(::operator new[](bytes, std::align_val_t{alignment})), PixelRelease{alignment});
-    AdviseHugePages(pixels.get(), bytes);
+    pixels = AllocateLargeBlock(bytes);
 }
 
 std::unique_ptr<BitmapImage> BitmapImage::To24Bits() const {
@@ -193,16 +188,22 @@ std::unique_ptr<BitmapImage> BitmapImage::To24Bits() const {
     return image;
 }
 
-void PixelRelease::operator()(std::uint8_t* block) const {
-    ::operator delete[](block, std::align_val_t{alignment});
+LargeBlock AllocateLargeBlock(std::size_t bytes) {
+    if (bytes > kMaxBlockBytes) throw std::bad_alloc();
+    if (bytes < kHugePage)
+        return LargeBlock(static_cast<std::uint8_t*>(::operator new[](bytes)), LargeBlockRelease{});
+    const std::size_t whole = (bytes + kHugePage - 1) & ~(kHugePage - 1);
+    LargeBlock block(static_cast<std::uint8_t*>(::operator new[](whole, std::align_val_t{kHugePage})),
+                     LargeBlockRelease{kHugePage});
+    madvise(block.get(), whole, MADV_HUGEPAGE);
+    return block;
 }
 
-void AdviseHugePages(void* block, std::size_t bytes) {
-    // Only whole huge pages inside the block; smaller blocks are left alone.
-    const auto start = reinterpret_cast<std::uintptr_t>(block);
-    const std::uintptr_t first = (start + kHugePage - 1) & ~(kHugePage - 1);
-    const std::uintptr_t end = (start + bytes) & ~(kHugePage - 1);
-    if (end > first) madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
+void LargeBlockRelease::operator()(std::uint8_t* block) const {
+    if (alignment == 0)
+        ::operator delete[](block);
+    else
+        ::operator delete[](block, std::align_val_t{alignment});
 }
 
 COLORREF TCanvas::Pixels(int x, int y) const {

@@ -32,11 +32,18 @@ using ByteSink = std::function<void(const std::uint8_t* data, std::size_t size)>
 
 enum TPixelFormat { pfDevice, pf8bit, pf24bit };
 
-// Frees an image's pixels, allocated with this alignment.
-struct PixelRelease {
+// Frees a block of AllocateLargeBlock.
+struct LargeBlockRelease {
     std::size_t alignment = 0;
     void operator()(std::uint8_t* block) const;
 };
+using LargeBlock = std::unique_ptr<std::uint8_t[], LargeBlockRelease>;
+
+// Memory for a picture or another large table, contents unspecified. A block
+// of a huge page or more starts on a huge-page boundary, takes whole huge
+// pages and asks the system for them: it is faulted in, and given back, 2 MB
+// at a time instead of 4 KB. Raises std::bad_alloc.
+LargeBlock AllocateLargeBlock(std::size_t bytes);
 
 // The image behind a bitmap, as the loader hands it over: width × height
 // pixels, each row padded to 4 bytes. The rows of a 24-bit image hold blue,
@@ -50,7 +57,7 @@ struct BitmapImage {
     int height = 0;
     std::size_t rowSize = 0;  // width × bytes per pixel, rounded up to a multiple of 4
     std::vector<COLORREF> palette;  // kPaletteSize colours; empty in a 24-bit image
-    std::unique_ptr<std::uint8_t[], PixelRelease> pixels;
+    LargeBlock pixels;
 
     // Rows allocated, contents unspecified: 24-bit rows, or rows of indices
     // into the palette given.
@@ -67,9 +74,6 @@ struct BitmapImage {
 private:
     void Allocate();
 };
-// Asks for a large block's memory in huge pages where the system offers them:
-// far fewer page faults when a big picture is first written.
-void AdviseHugePages(void* block, std::size_t bytes);
 
 // An image handle: an image not yet owned by a bitmap, or null for "no image".
 using HBITMAP = BitmapImage*;
