@@ -190,7 +190,7 @@ std::unique_ptr<BitmapImage> BitmapImage::To24Bits() const {
 
 LargeBlock AllocateLargeBlock(std::size_t bytes) {
     if (bytes > kMaxBlockBytes) throw std::bad_alloc();
-    if (bytes < kHugePage)
+    if (bytes < kHugePage / 2)
         return LargeBlock(static_cast<std::uint8_t*>(::operator new[](bytes)), LargeBlockRelease{});
     const std::size_t whole = (bytes + kHugePage - 1) & ~(kHugePage - 1);
     LargeBlock block(static_cast<std::uint8_t*>(::operator new[](whole, std::align_val_t{kHugePage})),

@@ -40,9 +40,9 @@ struct LargeBlockRelease {
 using LargeBlock = std::unique_ptr<std::uint8_t[], LargeBlockRelease>;
 
 // Memory for a picture or another large table, contents unspecified. A block
-// of a huge page or more starts on a huge-page boundary, takes whole huge
-// pages and asks the system for them: it is faulted in, and given back, 2 MB
-// at a time instead of 4 KB. Raises std::bad_alloc.
+// of half a huge page or more starts on a huge-page boundary, takes whole
+// huge pages and asks the system for them: it is faulted in, and given back,
+// 2 MB at a time instead of 4 KB. Raises std::bad_alloc.
 LargeBlock AllocateLargeBlock(std::size_t bytes);
 
 // The image behind a bitmap, as the loader hands it over: width × height
