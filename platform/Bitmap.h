@@ -99,6 +99,7 @@ public:
 
     int Width() const;
     int Height() const;
+    // A new size gives new 24-bit rows, their contents unspecified.
     void SetWidth(int width);
     void SetHeight(int height);
 
@@ -126,8 +127,9 @@ public:
     // Takes over the image and owns it from then on; null leaves the bitmap as it is.
     void SetHandle(HBITMAP image);
 
-    // Writes a 24-bit uncompressed bottom-up BMP, whatever the form. Raises "Cannot create file %s"
-    // or "Stream write error"; an existing file of that name survives a failure.
+    // Writes a 24-bit uncompressed bottom-up BMP, whatever the form. Raises
+    // "Cannot create file %s" or "Stream write error"; an existing file of
+    // that name survives a failure.
     void SaveToFile(const AnsiString& path) const;
     // The same bytes as SaveToFile writes, handed to sink in one pass.
     void WriteBmp(const ByteSink& sink) const;
