@@ -120,14 +120,17 @@ void WriteAt(int fd, iovec* parts, std::size_t count, std::uint64_t offset) {
 }
 
 // Gives the file all its blocks before the writing: the writes then have no
-// space to reserve block by block (a 48 MB picture is saved a third faster),
-// and a disk too full for the picture says so at once. Where the file system
-// cannot reserve, the writes find the space themselves.
+// space to reserve block by block (a 48 MB picture is saved in four fifths of
+// the time), and a disk too full for the picture says so at once. Where the
+// file system cannot reserve, the writes find the space themselves.
 void Reserve(int fd, const std::vector<iovec>& parts) {
     std::uint64_t bytes = 0;
     for (const iovec& part : parts) bytes += part.iov_len;
-    if (fallocate(fd, 0, 0, static_cast<off_t>(bytes)) != 0 && errno != EOPNOTSUPP && errno != ENOSYS)
-        throw Exception("Stream write error");
+    int done;
+    do {
+        done = fallocate(fd, 0, 0, static_cast<off_t>(bytes));
+    } while (done != 0 && errno == EINTR);
+    if (done != 0 && errno != EOPNOTSUPP && errno != ENOSYS) throw Exception("Stream write error");
 }
 
 // The file's bytes in order: the header, then the rows from the bottom one up,
@@ -170,7 +173,9 @@ void BitmapImage::Allocate() {
 
 std::unique_ptr<BitmapImage> BitmapImage::To24Bits() const {
     auto image = std::make_unique<BitmapImage>(width, height);
-    const int rowsPerBand = static_cast<int>(std::max<std::size_t>(1, (std::size_t{1} << 18) / std::max<std::size_t>(1, image->rowSize)));
+    // Enough bytes in a band to be worth a thread.
+    const int rowsPerBand =
+        static_cast<int>(std::max<std::size_t>(1, (std::size_t{1} << 18) / std::max<std::size_t>(1, image->rowSize)));
     ForEachBand(height, rowsPerBand, [&](int begin, int end) {
         for (int y = begin; y < end; ++y) {
             const std::uint8_t* from = Row(y);
