@@ -335,9 +335,10 @@ private:
         std::fill(image_.Row(y) + used, image_.Row(y) + image_.rowSize, 0);
     }
 
-    // Rows per band: enough bytes that a band is worth a thread.
+    // Rows per band: a megabyte, enough to be worth a thread; a small
+    // texture is read by one alone, and its check starts no workers.
     int RowsPerBand() const {
-        return static_cast<int>(std::max<std::size_t>(1, (std::size_t{1} << 18) / image_.rowSize));
+        return static_cast<int>(std::max<std::size_t>(1, (std::size_t{1} << 20) / image_.rowSize));
     }
 
     bool ReadRows(int fd, int begin, int end) const {

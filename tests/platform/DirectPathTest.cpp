@@ -72,7 +72,7 @@ std::vector<DirectForm> DirectForms() {
     const auto rgb = [](int x, int y) { return static_cast<std::uint32_t>(0x102030 * (x + 1) + 0x0B0705 * y) & 0xFFFFFF; };
     std::vector<std::uint32_t> colours;
     for (std::uint32_t i = 0; i < 256; ++i) colours.push_back((i * 0x3A5F17) & 0xFFFFFF);
-    for (const auto& [width, height] : {std::pair{1, 1}, {2, 3}, {3, 2}, {5, 4}, {8, 3}, {601, 999}, {1000, 300}}) {
+    for (const auto& [width, height] : {std::pair{1, 1}, {2, 3}, {3, 2}, {5, 4}, {8, 3}, {1501, 999}, {1000, 300}}) {
         for (const int order : {1, -1}) {
             const std::string size = std::to_string(width) + "x" + std::to_string(height) + (order < 0 ? " top-down" : "");
             BmpLayoutPlan s;
