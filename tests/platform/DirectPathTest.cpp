@@ -69,7 +69,9 @@ struct DirectForm {
 std::vector<DirectForm> DirectForms() {
     std::vector<DirectForm> forms;
     const auto index = [](int x, int y) { return static_cast<std::uint32_t>((x * 37 + y * 101) % 256); };
-    const auto rgb = [](int x, int y) { return static_cast<std::uint32_t>(0x102030 * (x + 1) + 0x0B0705 * y) & 0xFFFFFF; };
+    const auto rgb = [](int x, int y) {
+        return (0x102030u * static_cast<std::uint32_t>(x + 1) + 0x0B0705u * static_cast<std::uint32_t>(y)) & 0xFFFFFF;
+    };
     std::vector<std::uint32_t> colours;
     for (std::uint32_t i = 0; i < 256; ++i) colours.push_back((i * 0x3A5F17) & 0xFFFFFF);
     for (const auto& [width, height] : {std::pair{1, 1}, {2, 3}, {3, 2}, {5, 4}, {8, 3}, {1501, 999}, {1000, 300}}) {
