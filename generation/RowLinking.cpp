@@ -30,11 +30,11 @@ void StreamWord(std::uint8_t* at, std::uint32_t word) {
 }  // namespace
 
 void WriteRow(const COLORREF* colors, int width, std::uint8_t* row) {
-    // A COLORREF byte-swapped and shifted holds the pixel's blue, green and red
-    // bytes in file order; four pixels pack into three words. The words go
+    // A COLORREF with red and blue exchanged holds the pixel's blue, green and
+    // red bytes in file order; four pixels pack into three words. The words go
     // straight to memory, past the caches: the picture is far larger than
     // they are, and is next read only when it is saved.
-    const auto bgr = [](COLORREF c) { return __builtin_bswap32(c) >> 8; };
+    const auto bgr = [](COLORREF c) { return static_cast<std::uint32_t>(SwapRedBlue(static_cast<int>(c))) & 0xFFFFFF; };
     int x = 0;
     for (; x + 4 <= width; x += 4) {
         const std::uint32_t p0 = bgr(colors[x]), p1 = bgr(colors[x + 1]), p2 = bgr(colors[x + 2]),
