@@ -50,25 +50,20 @@ void TModule::ProcessDepthMap() {
     if (Quality < kMinGridValue - kBaseDepth || Quality > kMaxGridValue - kBaseDepth)
         throw Exception("The depth range does not fit the depth grid");
     DepthGrid = std::make_unique<ColumnGrid>(width, height);
+    // A palette map has at most 256 colours: each one's depth once.
     const COLORREF* palette = DepthMap->Palette();
-    if (palette != nullptr) {
-        // A palette map has at most 256 colours: each one's depth once.
-        std::array<ColumnGrid::Value, BitmapImage::kPaletteSize> depthOf;
+    std::array<ColumnGrid::Value, BitmapImage::kPaletteSize> depthOf{};
+    if (palette != nullptr)
         for (std::size_t i = 0; i < depthOf.size(); ++i)
             depthOf[i] = static_cast<ColumnGrid::Value>(DepthOfColor(static_cast<int>(palette[i]), Quality));
-        ForEachBand(height, RowsPerBand(width), [&](int begin, int end) {
-            for (int y = begin; y < end; ++y) {
-                const std::uint8_t* row = DepthMap->ScanLine(y);
-                ColumnGrid::Value* depths = DepthGrid->Row(y);
-                for (int x = 0; x < width; ++x) depths[x] = depthOf[row[x]];
-            }
-        });
-        return;
-    }
     ForEachBand(height, RowsPerBand(width), [&](int begin, int end) {
         for (int y = begin; y < end; ++y) {
             const std::uint8_t* row = DepthMap->ScanLine(y);
             ColumnGrid::Value* depths = DepthGrid->Row(y);
+            if (palette != nullptr) {
+                for (int x = 0; x < width; ++x) depths[x] = depthOf[row[x]];
+                continue;
+            }
             // Neighbouring pixels mostly share a colour: keep the last depth.
             int lastColor = -1, lastDepth = 0;
             for (int x = 0; x < width; ++x) {
