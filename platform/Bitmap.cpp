@@ -150,6 +150,15 @@ std::vector<iovec> FileParts(const TBitmap& bitmap, const std::uint8_t (&header)
     return parts;
 }
 
+// The image's 24-bit form; raises "Out of memory" when there is no room for it.
+std::unique_ptr<BitmapImage> In24Bits(const BitmapImage& image) {
+    try {
+        return image.To24Bits();
+    } catch (const std::bad_alloc&) {
+        throw Exception("Out of memory");
+    }
+}
+
 }  // namespace
 
 std::size_t BitmapImage::RowSizeFor(int w, int bytesPerPixel) {
@@ -242,13 +251,7 @@ void TBitmap::SetPixelFormat(TPixelFormat format) {
         if (Palette() == nullptr) throw Exception("Invalid pixel format");
         return;
     }
-    if (Palette() != nullptr) {
-        try {
-            image_ = image_->To24Bits();
-        } catch (const std::bad_alloc&) {
-            throw Exception("Out of memory");
-        }
-    }
+    if (Palette() != nullptr) image_ = In24Bits(*image_);
     pixelFormat_ = format;
 }
 
@@ -258,11 +261,7 @@ const COLORREF* TBitmap::Palette() const {
 
 std::unique_ptr<TBitmap> TBitmap::With24BitRows() const {
     auto copy = std::make_unique<TBitmap>();
-    try {
-        copy->SetHandle(image_->To24Bits().release());
-    } catch (const std::bad_alloc&) {
-        throw Exception("Out of memory");
-    }
+    copy->SetHandle(In24Bits(*image_).release());
     return copy;
 }
 
