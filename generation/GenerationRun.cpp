@@ -2,7 +2,6 @@
 // stage reported as it starts and when it is done.
 #include <cmath>
 #include <cstdint>
-#include <iterator>
 
 #include "Clock.h"
 #include "Data.h"
@@ -12,14 +11,25 @@
 
 namespace {
 
-constexpr const char* kStageNames[] = {
-    "Загрузка карты глубины...", "Обработка карты глубины...", "Генерация стереограммы...",
-    "Сохранение изображения...", "Очищение ресурсов...",
-};
-constexpr int kStageCount = static_cast<int>(std::size(kStageNames));
+// The stage lines of the list, which the run empties first: each stage adds
+// "<name> В процессе" before its work and turns it into "<name> Ок" after it.
+class StageLines {
+public:
+    explicit StageLines(GenerationProgress& progress) : progress_(progress) {}
 
-AnsiString WorkingLine(int stage) { return AnsiString(kStageNames[stage]) + " В процессе"; }
-AnsiString DoneLine(int stage) { return AnsiString(kStageNames[stage]) + " Ок"; }
+    template <typename Work>
+    void Run(const char* name, const Work& work) {
+        const AnsiString title = name;
+        progress_.AddLine(title + " В процессе");
+        progress_.HandlePendingEvents();
+        work();
+        progress_.ReplaceLine(done_++, title + " Ок");
+    }
+
+private:
+    GenerationProgress& progress_;
+    int done_ = 0;
+};
 
 }  // namespace
 
@@ -43,43 +53,36 @@ void TModule::RunGeneration(GenerationProgress& progress) {
         progress.ClearLines();
         progress.HandlePendingEvents();
 
-        for (int stage = 0; stage < kStageCount; ++stage) {
-            progress.AddLine(WorkingLine(stage));
-            progress.HandlePendingEvents();
-            switch (stage) {
-            case 0:
-                // The file may have changed since it was checked: a map that no
-                // longer loads, or has another size, ends the run here.
-                if (!LoadBitmapFile(DepthMapPath, DepthMap))
-                    throw Exception("Не удалось загрузить карту глубины " + DepthMapPath);
-                // An 8-bit map stays a palette image: the depth stage reads its
-                // colours through the palette, from a third of the memory.
-                if (DepthMap->PixelFormat() != pf8bit) DepthMap->SetPixelFormat(pf24bit);
-                if (DepthMap->Width() != ImageWidth || DepthMap->Height() != ImageHeight)
-                    throw Exception("Карта глубины " + DepthMapPath + " теперь имеет размеры " +
-                                    IntToStr(DepthMap->Width()) + " x " + IntToStr(DepthMap->Height()) +
-                                    " вместо " + IntToStr(ImageWidth) + " x " + IntToStr(ImageHeight));
-                break;
-            case 1:
-                ProcessDepthMap();
-                break;
-            case 2:
-                if (UseTexture)
-                    GenerateTextured();
-                else
-                    GenerateRandomDot();
-                break;
-            case 3:
-                CreateDir(ExtractFileDir(ResultPath));
-                SaveBitmapFile(ResultPath, *Stereogram);
-                break;
-            case 4:
-                releaseRunObjects();
-                break;
-            }
-            progress.ReplaceLine(stage, DoneLine(stage));
-            if (stage < kStageCount - 1) progress.HandlePendingEvents();
-        }
+        StageLines stage(progress);
+        stage.Run("Загрузка карты глубины...", [this] {
+            // The file may have changed since it was checked: a map that no
+            // longer loads, or has another size, ends the run here.
+            if (!LoadBitmapFile(DepthMapPath, DepthMap))
+                throw Exception("Не удалось загрузить карту глубины " + DepthMapPath);
+            // An 8-bit map stays a palette image: the depth stage reads its
+            // colours through the palette, from a third of the memory.
+            if (DepthMap->PixelFormat() != pf8bit) DepthMap->SetPixelFormat(pf24bit);
+            if (DepthMap->Width() != ImageWidth || DepthMap->Height() != ImageHeight)
+                throw Exception("Карта глубины " + DepthMapPath + " теперь имеет размеры " +
+                                IntToStr(DepthMap->Width()) + " x " + IntToStr(DepthMap->Height()) + " вместо " +
+                                IntToStr(ImageWidth) + " x " + IntToStr(ImageHeight));
+        });
+        progress.HandlePendingEvents();
+        stage.Run("Обработка карты глубины...", [this] { ProcessDepthMap(); });
+        progress.HandlePendingEvents();
+        stage.Run("Генерация стереограммы...", [this] {
+            if (UseTexture)
+                GenerateTextured();
+            else
+                GenerateRandomDot();
+        });
+        progress.HandlePendingEvents();
+        stage.Run("Сохранение изображения...", [this] {
+            CreateDir(ExtractFileDir(ResultPath));
+            SaveBitmapFile(ResultPath, *Stereogram);
+        });
+        progress.HandlePendingEvents();
+        stage.Run("Очищение ресурсов...", releaseRunObjects);
 
         const TDateTime end = Now();
         const auto milliseconds = static_cast<std::int64_t>(std::fabs(end - start) * 86400000.0);
