@@ -81,23 +81,11 @@ AnsiString FromStartFolder(const AnsiString& name) {
 // The checks of the wizard's first page; a texture that is named and cannot be
 // used is a problem here, since no summary would show that it was dropped.
 std::vector<AnsiString> CheckFiles(TModule& module, const Arguments& args) {
-    std::vector<AnsiString> problems;
-    if (!CheckDepthMap(module, FromStartFolder(args.files[0]))) problems.push_back(kDepthMapProblem);
-    if (!args.files[1].empty()) {
-        module.ResultPathOk = true;
-        module.ResultPath = FromStartFolder(args.files[1]);
-    } else {
-        problems.push_back(kResultPathProblem);
-    }
-    if (args.texture) {
-        if (CheckTexture(module, FromStartFolder(*args.texture))) {
-            if (module.Texture->Height() < module.ImageHeight)
-                problems.push_back(TextureTooShortProblem(module.Texture->Height(), module.ImageHeight));
-        } else {
-            problems.push_back("-Указан неверный путь к файлу текстуры или этот файл не является "
-                               "корректным BMP файлом");
-        }
-    }
+    ChosenFiles files{FromStartFolder(args.files[0]), std::nullopt, FromStartFolder(args.files[1])};
+    if (args.texture) files.texture = FromStartFolder(*args.texture);
+    std::vector<AnsiString> problems = CheckChosenFiles(module, files);
+    if (files.texture && !module.UseTexture)
+        problems.push_back("-Указан неверный путь к файлу текстуры или этот файл не является корректным BMP файлом");
     return problems;
 }
 
@@ -134,8 +122,7 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
     module.Quality = args.quality;
     const std::vector<AnsiString> fileProblems = CheckFiles(module, args);
     if (!fileProblems.empty()) {
-        err << "Обнаружены следующие ошибки:\n";
-        for (const AnsiString& problem : fileProblems) err << problem << "\n";
+        err << ProblemList(fileProblems);
         return kRefused;
     }
 

@@ -4,12 +4,17 @@
 #include "ImageLoader.h"
 #include "NumberText.h"
 
-bool CheckDepthMap(TModule& module, const AnsiString& path) {
-    if (!FileExists(path)) return false;
+namespace {
+
+// A depth map that is a BMP yielding an image sets DepthMapOk, DepthMapPath
+// and the picture's size; DepthMap holds nothing afterwards, since the run
+// loads the file again. Nothing is set otherwise.
+void CheckDepthMap(TModule& module, const AnsiString& path) {
+    if (!FileExists(path)) return;
     // The common forms are judged by their headers; the rest must be decoded.
     int width = 0, height = 0;
     if (!ProbeBmpSize(path.c_str(), width, height)) {
-        if (!LoadBitmapFile(path, module.DepthMap)) return false;
+        if (!LoadBitmapFile(path, module.DepthMap)) return;
         width = module.DepthMap->Width();
         height = module.DepthMap->Height();
         module.DepthMap.reset();
@@ -18,21 +23,44 @@ bool CheckDepthMap(TModule& module, const AnsiString& path) {
     module.DepthMapPath = path;
     module.ImageWidth = width;
     module.ImageHeight = height;
-    return true;
 }
 
-bool CheckTexture(TModule& module, const AnsiString& path) {
-    if (!FileExists(path) || !LoadBitmapFile(path, module.Texture)) return false;
+// A texture that is a BMP yielding an image is loaded into Texture and sets
+// UseTexture and TexturePath; nothing is set otherwise.
+void CheckTexture(TModule& module, const AnsiString& path) {
+    if (!FileExists(path) || !LoadBitmapFile(path, module.Texture)) return;
     module.UseTexture = true;
     module.TexturePath = path;
-    return true;
 }
 
-const AnsiString kDepthMapProblem =
-    "-Указан неверный путь к файлу карты глубины или этот файл не является корректным 8 или 24 битным BMP файлом";
-const AnsiString kResultPathProblem = "-Не указан или указан недопустимый путь к результирующему файлу";
+}  // namespace
 
-AnsiString TextureTooShortProblem(int textureHeight, int depthMapHeight) {
-    return "-Высота текстуры(" + IntToStr(textureHeight) + ") меньше высоты карты глубины(" +
-           IntToStr(depthMapHeight) + ")";
+std::vector<AnsiString> CheckChosenFiles(TModule& module, const ChosenFiles& files) {
+    module.DepthMapOk = false;
+    module.UseTexture = false;
+    module.ResultPathOk = false;
+
+    CheckDepthMap(module, files.depthMap);
+    if (!files.result.empty()) {
+        module.ResultPathOk = true;
+        module.ResultPath = files.result;
+    }
+    if (files.texture) CheckTexture(module, *files.texture);
+
+    std::vector<AnsiString> problems;
+    if (!module.DepthMapOk)
+        problems.push_back("-Указан неверный путь к файлу карты глубины или этот файл не является корректным 8 "
+                           "или 24 битным BMP файлом");
+    if (!module.ResultPathOk) problems.push_back("-Не указан или указан недопустимый путь к результирующему файлу");
+    // A map that was not accepted leaves the height of the last one that was.
+    if (module.UseTexture && module.Texture->Height() < module.ImageHeight)
+        problems.push_back("-Высота текстуры(" + IntToStr(module.Texture->Height()) +
+                           ") меньше высоты карты глубины(" + IntToStr(module.ImageHeight) + ")");
+    return problems;
+}
+
+AnsiString ProblemList(const std::vector<AnsiString>& problems) {
+    AnsiString text = "Обнаружены следующие ошибки:\n";
+    for (const AnsiString& problem : problems) text += problem + "\n";
+    return text;
 }

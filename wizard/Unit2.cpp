@@ -54,31 +54,15 @@ void TWizardStep1Form::FormClose(TObject*, TCloseAction& Action) {
 }
 
 void TWizardStep1Form::NextButtonClick(TObject*) {
-    Module->DepthMapOk = false;
-    Module->UseTexture = false;
-    Module->ResultPathOk = false;
-
-    CheckDepthMap(*Module, DMFileName->Text());
-
-    if (!ResultFileName->Text().empty()) {
-        Module->ResultPathOk = true;
-        Module->ResultPath = ResultFileName->Text();
-    }
-
     // A texture that cannot be used is dropped without a word: the picture
     // becomes a random-dot one.
-    if (UsingTextureCheckBox->Checked()) CheckTexture(*Module, TextureFileName->Text());
-
-    const bool textureTooShort = Module->UseTexture && Module->Texture->Height() < Module->ImageHeight;
-    if (Module->DepthMapOk && Module->ResultPathOk && !textureTooShort) {
+    ChosenFiles files{DMFileName->Text(), std::nullopt, ResultFileName->Text()};
+    if (UsingTextureCheckBox->Checked()) files.texture = TextureFileName->Text();
+    const std::vector<AnsiString> problems = CheckChosenFiles(*Module, files);
+    if (problems.empty()) {
         WizardStep2Form->Show();
         Hide();
         return;
     }
-
-    AnsiString errors = "Обнаружены следующие ошибки:\n";
-    if (!Module->DepthMapOk) errors += kDepthMapProblem + "\n";
-    if (!Module->ResultPathOk) errors += kResultPathProblem + "\n";
-    if (textureTooShort) errors += TextureTooShortProblem(Module->Texture->Height(), Module->ImageHeight) + "\n";
-    MessageBoxA(nullptr, errors.c_str(), "Ошибка!", MB_ICONERROR);
+    MessageBoxA(nullptr, ProblemList(problems).c_str(), "Ошибка!", MB_ICONERROR);
 }
