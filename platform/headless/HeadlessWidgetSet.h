@@ -18,7 +18,8 @@
 #include <vector>
 
 #include "Application.h"
-#include "Components.h"
+#include "Controls.h"
+#include "Form.h"
 #include "WidgetSet.h"
 
 // The peer of every control: the changes it was told of, in order.
