@@ -41,7 +41,8 @@ private:
 class CommandLineFront : public RunFront {
 public:
     void Start(const fs::path&) override {}
-    RunOutcome Run(const fs::path& folder, const std::string& result, const std::function<void()>& afterChecks) override {
+    RunOutcome Run(const fs::path& folder, const std::string& result,
+                   const std::function<void()>& afterChecks) override {
         fs::current_path(folder);  // started from the folder, as a user would
         LineTrigger printed("Загрузка карты глубины... В процессе", afterChecks);
         std::ostream out(&printed);

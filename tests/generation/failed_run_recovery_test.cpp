@@ -29,7 +29,8 @@ public:
         module_->UseTexture = LoadBitmapFile(module_->DepthMapPath, module_->Texture);
         texture_ = module_->Texture.get();
     }
-    RunOutcome Run(const fs::path& folder, const std::string& result, const std::function<void()>& afterChecks) override {
+    RunOutcome Run(const fs::path& folder, const std::string& result,
+                   const std::function<void()>& afterChecks) override {
         module_->ResultPath = (folder / result).string();
         // The first page's check: the depth map's size as it is now.
         if (std::unique_ptr<TBitmap> map; LoadBitmapFile(module_->DepthMapPath, map)) {

@@ -100,8 +100,10 @@ void FailedRunHarness::ExpectFailsSafelyThenSucceeds(RunFront& front,
             const RunOutcome failed = front.Run(folder, c.setup.result, afterChecks);
             std::string report = "failed: exit " + std::to_string(failed.status) + "\n" + failed.errors;
             report += "last stage: " + failed.lastStage + "\n";
-            if (c.expected.kept)
-                report += std::string("kept: ") + (ReadBytes(folder / c.expected.kept) == keptBefore ? "yes" : "no") + "\n";
+            if (c.expected.kept) {
+                const bool kept = ReadBytes(folder / c.expected.kept) == keptBefore;
+                report += std::string("kept: ") + (kept ? "yes" : "no") + "\n";
+            }
             report += "in " + std::string(c.expected.watched) + ": " + Listing(folder / c.expected.watched) + "\n";
             if (const std::string lost = front.LostAfterFailure(); !lost.empty()) report += "lost: " + lost + "\n";
 

@@ -8,7 +8,8 @@
 
 PixelBytes Pattern(int x, int y, int) {
     const int first = 9 * x + 7 * y;
-    return {static_cast<std::uint8_t>(first), static_cast<std::uint8_t>(first + 3), static_cast<std::uint8_t>(first + 6)};
+    return {static_cast<std::uint8_t>(first), static_cast<std::uint8_t>(first + 3),
+            static_cast<std::uint8_t>(first + 6)};
 }
 
 PixelBytes Grey(int level) {
