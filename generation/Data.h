@@ -8,7 +8,7 @@
 
 #include "AnsiString.h"
 #include "Bitmap.h"
-#include "Components.h"
+#include "Component.h"
 #include "GenerationProgress.h"
 
 // The depth of every pixel: Width columns of Height values, At(x, y) with

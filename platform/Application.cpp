@@ -3,6 +3,7 @@
 #include "Dialogs.h"
 #include "Exception.h"
 #include "Files.h"
+#include "Form.h"
 #include "WidgetSet.h"
 
 TApplication* Application = nullptr;

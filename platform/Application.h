@@ -4,7 +4,9 @@
 #include <exception>
 #include <functional>
 
-#include "Components.h"
+#include "Component.h"
+
+class TForm;
 
 class TApplication : public TComponent {
 public:

@@ -4,7 +4,8 @@
 // so that a design reads as a table, one component to a line.
 #include <utility>
 
-#include "Components.h"
+#include "Controls.h"
+#include "Form.h"
 
 // A control's place in its parent's client area. A label sizes itself to its
 // text, so only its left and top are given.

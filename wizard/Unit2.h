@@ -1,7 +1,9 @@
 #pragma once
 // Page 1 of the wizard, the application's main form: the depth map, the
 // texture and the result file, and the check that leads on to page 2.
-#include "Components.h"
+#include "Controls.h"
+#include "FileDialogs.h"
+#include "Form.h"
 
 class TWizardStep1Form : public TForm {
 public:

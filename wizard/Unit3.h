@@ -1,7 +1,8 @@
 #pragma once
 // Page 2 of the wizard: the depth parameter "Качество" and the picture size
 // that page 1 took from the depth map.
-#include "Components.h"
+#include "Controls.h"
+#include "Form.h"
 
 class TWizardStep2Form : public TForm {
 public:

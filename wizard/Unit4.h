@@ -1,7 +1,8 @@
 #pragma once
 // Page 3 of the wizard: a summary of the settings, and the generation run
 // with its progress lines.
-#include "Components.h"
+#include "Controls.h"
+#include "Form.h"
 
 class TWizardStep3Form : public TForm {
 public:

@@ -3,8 +3,9 @@
 // labels, version label, separator and bottom buttons, and the exit question.
 // Each page class declares the frame's controls itself; DesignFrame creates
 // them into those fields.
-#include "Components.h"
+#include "Controls.h"
 #include "Design.h"
+#include "Form.h"
 
 // What a page changes in the frame.
 struct FrameDesign {

@@ -9,6 +9,7 @@
 #include "ClassicLook.h"
 #include "ClassicWidgets.h"
 #include "Exception.h"
+#include "Form.h"
 
 namespace {
 

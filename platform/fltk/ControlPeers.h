@@ -8,7 +8,7 @@
 #include <FL/Fl_Group.H>
 #include <FL/Fl_Widget.H>
 
-#include "Components.h"
+#include "Controls.h"
 
 class FltkPeer : public ControlPeer {
 public:

@@ -7,7 +7,7 @@
 
 #include <FL/Fl_Native_File_Chooser.H>
 
-#include "Components.h"
+#include "FileDialogs.h"
 #include "Files.h"
 
 namespace {

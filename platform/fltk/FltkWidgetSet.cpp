@@ -8,8 +8,9 @@
 #include <FL/x.H>
 
 #include "ClassicLook.h"
-#include "Components.h"
+#include "Controls.h"
 #include "FileDialog.h"
+#include "Form.h"
 #include "FormPeer.h"
 #include "MessageBox.h"
 

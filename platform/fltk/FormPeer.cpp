@@ -8,6 +8,7 @@
 #include <FL/Fl_Double_Window.H>
 
 #include "Application.h"
+#include "Form.h"
 
 namespace {
 

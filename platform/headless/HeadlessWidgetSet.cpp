@@ -1,8 +1,27 @@
 #include "HeadlessWidgetSet.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+
+namespace {
+HeadlessWidgetSet::BrokenExpectationHandler& Handler() {
+    static HeadlessWidgetSet::BrokenExpectationHandler handler;
+    return handler;
+}
+
+void Broken(const std::string& what) {
+    if (Handler()) {
+        Handler()(what);
+        return;
+    }
+    std::cerr << "Broken expectation of the headless widget set: " << what << std::endl;
+    std::abort();
+}
+}  // namespace
+
+void HeadlessWidgetSet::ReportBrokenExpectationsTo(BrokenExpectationHandler handler) { Handler() = std::move(handler); }
 
 HeadlessWidgetSet& HeadlessWidgetSet::Install() {
     auto widgetSet = std::make_unique<HeadlessWidgetSet>();
@@ -20,10 +39,10 @@ void HeadlessWidgetSet::ChooseNextFile(std::optional<AnsiString> path) { fileAns
 void HeadlessWidgetSet::PostUserEvent(std::function<void()> event) { events_.push_back(std::move(event)); }
 
 void HeadlessWidgetSet::ExpectScriptUsed() const {
-    for (int answer : boxAnswers_) ADD_FAILURE() << "No message box came for the scripted answer " << answer;
+    for (int answer : boxAnswers_) Broken("No message box came for the scripted answer " + std::to_string(answer));
     for (const auto& answer : fileAnswers_)
-        ADD_FAILURE() << "No file dialog came for the scripted answer " << answer.value_or("(cancel)");
-    if (!events_.empty()) ADD_FAILURE() << events_.size() << " posted user event(s) were never handled";
+        Broken("No file dialog came for the scripted answer " + answer.value_or("(cancel)"));
+    if (!events_.empty()) Broken(std::to_string(events_.size()) + " posted user event(s) were never handled");
 }
 
 namespace {
@@ -49,20 +68,20 @@ TextExtent HeadlessWidgetSet::MeasureText(const AnsiString& text) {
 int HeadlessWidgetSet::ShowMessageBox(const MessageBoxRequest& request) {
     boxes_.push_back(request);
     if (boxAnswers_.empty()) {
-        ADD_FAILURE() << "A message box came with no scripted answer: \"" << request.caption << "\": " << request.text;
+        Broken("A message box came with no scripted answer: \"" + request.caption + "\": " + request.text);
         return request.defaultButton;
     }
     const int answer = boxAnswers_.front();
     boxAnswers_.pop_front();
     if (std::find(request.buttons.begin(), request.buttons.end(), answer) == request.buttons.end())
-        ADD_FAILURE() << "The scripted answer " << answer << " is no button of the box: " << request.text;
+        Broken("The scripted answer " + std::to_string(answer) + " is no button of the box: " + request.text);
     return answer;
 }
 
 bool HeadlessWidgetSet::RunFileDialog(FileDialogRequest& request) {
     fileDialogs_.push_back(request);
     if (fileAnswers_.empty()) {
-        ADD_FAILURE() << "A file dialog came with no scripted answer: " << request.title;
+        Broken("A file dialog came with no scripted answer: " + request.title);
         return false;
     }
     const std::optional<AnsiString> answer = fileAnswers_.front();
@@ -85,7 +104,7 @@ void HeadlessWidgetSet::HandleNextEvent() {
 void HeadlessWidgetSet::Run() {
     while (!quitRequested_) {
         if (events_.empty()) {
-            ADD_FAILURE() << "The message loop ran out of user events before Terminate";
+            Broken("The message loop ran out of user events before Terminate");
             return;
         }
         HandleNextEvent();

@@ -3,9 +3,9 @@
 // gets a peer that only records what it was told. Modal boxes and file
 // dialogs are answered from a script the test sets up beforehand, and each
 // one shown is recorded, so a test reads exactly what a user would have seen.
-// A box or dialog with no scripted answer fails the running test (and is
-// answered with its default button, or cancelled), as does a scripted answer
-// that no box used.
+// A box or dialog with no scripted answer is a broken expectation (and is
+// answered with its default button, or cancelled), as is a scripted answer
+// that no box used; the test program decides what one does.
 //
 //   HeadlessProgram program;                 // widget set + Application
 //   program.headless.AnswerNextBox(mrNo);
@@ -15,10 +15,12 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "Application.h"
-#include "Components.h"
+#include "Controls.h"
+#include "Form.h"
 #include "WidgetSet.h"
 
 // The peer of every control: the changes it was told of, in order.
@@ -30,6 +32,12 @@ public:
 
 class HeadlessWidgetSet : public WidgetSet {
 public:
+    // Where broken expectations go; a test program sets it to fail the
+    // running test. Unset, the message goes to standard error and the
+    // program aborts, so that none passes unseen.
+    using BrokenExpectationHandler = std::function<void(const std::string& what)>;
+    static void ReportBrokenExpectationsTo(BrokenExpectationHandler handler);
+
     // Installs a fresh headless widget set as the current one and returns it;
     // it lives until another is installed.
     static HeadlessWidgetSet& Install();
@@ -49,7 +57,7 @@ public:
     int ProcessMessagesCalls() const { return processMessagesCalls_; }
     bool QuitRequested() const { return quitRequested_; }
 
-    // Fails the running test for every scripted answer or user event left unused.
+    // Reports every scripted answer or user event left unused.
     void ExpectScriptUsed() const;
 
     void CreatePeers(TForm& form) override;
@@ -58,7 +66,7 @@ public:
     int ShowMessageBox(const MessageBoxRequest& request) override;
     bool RunFileDialog(FileDialogRequest& request) override;
     // Handles the posted events until Terminate; running out of them first
-    // fails the test, since a real loop would wait for ever.
+    // breaks an expectation, since a real loop would wait for ever.
     void Run() override;
     void ProcessMessages() override;
     void Terminate() override { quitRequested_ = true; }

@@ -5,7 +5,8 @@
 
 #include "CommandLine.h"
 #include "Random.h"
-#include "generation/FileSafety.h"
+#include "support/FileSafety.h"
+#include "support/Pictures.h"
 
 namespace {
 
@@ -20,9 +21,9 @@ protected:
         ScratchFolderTest::SetUp();
         RestartRandomSequenceForTesting();
         startFolder = fs::current_path();
-        file_safety::WritePicture(folder / "map.bmp", 100, 30);
-        file_safety::WritePicture(folder / "tall.bmp", 140, 30);
-        file_safety::WritePicture(folder / "short.bmp", 140, 20);
+        WritePicture(folder / "map.bmp", 100, 30);
+        WritePicture(folder / "tall.bmp", 140, 30);
+        WritePicture(folder / "short.bmp", 140, 20);
         fs::current_path(folder);
     }
     void TearDown() override {

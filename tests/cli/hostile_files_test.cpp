@@ -10,7 +10,7 @@
 #include <sstream>
 
 #include "CommandLine.h"
-#include "generation/FileSafety.h"
+#include "support/FileSafety.h"
 #include "platform/BmpBuilder.h"
 
 #if defined(__SANITIZE_ADDRESS__)

@@ -2,8 +2,9 @@
 // tell nothing; each event comes from its one place.
 #include <gtest/gtest.h>
 
-#include "Components.h"
+#include "Controls.h"
 #include "Exception.h"
+#include "Form.h"
 #include "HeadlessWidgetSet.h"
 
 namespace {

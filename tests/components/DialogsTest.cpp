@@ -3,8 +3,9 @@
 #include <gtest/gtest.h>
 #include <gtest/gtest-spi.h>
 
-#include "Components.h"
 #include "Dialogs.h"
+#include "FileDialogs.h"
+#include "Form.h"
 #include "HeadlessWidgetSet.h"
 
 namespace {

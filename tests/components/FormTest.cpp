@@ -2,7 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "Application.h"
-#include "Components.h"
+#include "Controls.h"
+#include "Form.h"
 #include "HeadlessWidgetSet.h"
 
 namespace {

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "Application.h"
-#include "Components.h"
+#include "Controls.h"
+#include "FileDialogs.h"
+#include "Form.h"
 #include "HeadlessWidgetSet.h"
 
 namespace {

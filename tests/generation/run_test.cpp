@@ -9,10 +9,14 @@
 #include "Exception.h"
 #include "Files.h"
 #include "Random.h"
+#include "support/Pictures.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+
+// A grey ramp with a raised square.
+PixelBytes RaisedSquare(int x, int y, int) { return Grey((x > 30 && x < 60 && y > 10 && y < 30) ? 255 : x * 2); }
 
 // Records every call of the run, in order, and keeps the list as a page would.
 class RecordingProgress : public GenerationProgress {
@@ -51,7 +55,7 @@ public:  // the failure table arranges each case on the fixture
                                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(folder);
         fs::create_directories(folder);
-        WriteDepthMap("map.bmp", 90, 40);
+        WritePicture(folder / "map.bmp", 90, 40, RaisedSquare);
         module.DepthMapOk = module.ResultPathOk = true;
         module.DepthMapPath = (folder / "map.bmp").string();
         module.ResultPath = (folder / "out" / "result.bmp").string();
@@ -60,20 +64,6 @@ public:  // the failure table arranges each case on the fixture
         module.Quality = 200;
     }
     void TearDown() override { fs::remove_all(folder); }
-
-    // A grey ramp with a raised square, as a 24-bit file.
-    void WriteDepthMap(const char* name, int width, int height) {
-        TBitmap map;
-        map.SetWidth(width);
-        map.SetHeight(height);
-        map.SetPixelFormat(pf24bit);
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x) {
-                const int grey = (x > 30 && x < 60 && y > 10 && y < 30) ? 255 : x * 2;
-                for (int b = 0; b < 3; ++b) map.ScanLine(y)[3 * x + b] = static_cast<std::uint8_t>(grey);
-            }
-        map.SaveToFile((folder / name).string());
-    }
 
     static std::vector<char> Read(const fs::path& path) {
         std::ifstream in(path, std::ios::binary);
@@ -116,7 +106,7 @@ TEST_F(RunTest, ReportsEveryStageAndHandlesEventsAtTenPoints) {
 TEST_F(RunTest, SecondRunReadsTheMapAgainAndDrawsNewDots) {
     module.RunGeneration(progress);
     const std::vector<char> first = Read(folder / "out" / "result.bmp");
-    WriteDepthMap("map.bmp", 90, 40);
+    WritePicture(folder / "map.bmp", 90, 40, RaisedSquare);
     module.RunGeneration(progress);
     EXPECT_EQ(progress.lines.size(), 6u);
     const std::vector<char> second = Read(folder / "out" / "result.bmp");
@@ -160,7 +150,8 @@ TEST_F(RunTest, FailuresStopAtTheirStage) {
         {"depth map gone", [](RunTest& t) { fs::remove(t.folder / "map.bmp"); }, 1, "map.bmp"},
         {"depth map no longer a BMP",
          [](RunTest& t) { std::ofstream(t.folder / "map.bmp") << "not a picture"; }, 1, "map.bmp"},
-        {"depth map of another size", [](RunTest& t) { t.WriteDepthMap("map.bmp", 80, 40); }, 1, "80 x 40"},
+        {"depth map of another size",
+         [](RunTest& t) { WritePicture(t.folder / "map.bmp", 80, 40, RaisedSquare); }, 1, "80 x 40"},
         {"result folder two levels below a missing one",
          [](RunTest& t) { t.module.ResultPath = (t.folder / "a" / "b" / "r.bmp").string(); }, 4,
          "Cannot create file"},

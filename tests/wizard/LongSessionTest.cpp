@@ -25,9 +25,9 @@ TEST_F(LongSessionTest, HundredsOfRunsAndChecksDoNotGrowTheHeap) {
     const AnsiString map = folder.Path("small.bmp");
     const AnsiString textures[] = {folder.Path("texture-a.bmp"), folder.Path("texture-b.bmp")};
     const AnsiString result = folder.Path("session.bmp");
-    WriteBitmap(map, 96, 64);
-    WriteBitmap(textures[0], 96, 64);
-    WriteBitmap(textures[1], 120, 80);
+    WritePicture(map, 96, 64, GreyRamp);
+    WritePicture(textures[0], 96, 64, GreyRamp);
+    WritePicture(textures[1], 120, 80, GreyRamp);
     TWizardStep1Form* page1 = WizardStep1Form;
     page1->DMFileName->SetText(map);
     page1->ResultFileName->SetText(result);

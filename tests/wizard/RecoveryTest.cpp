@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "WizardFixture.h"
-#include "generation/FileSafety.h"
+#include "support/FileSafety.h"
 
 namespace {
 
@@ -44,12 +44,6 @@ std::vector<AnsiString> Lines() {
     const TStrings& items = WizardStep3Form->ListBox1->Items();
     for (int i = 0; i < items.Count(); ++i) lines.push_back(items[i]);
     return lines;
-}
-
-std::pair<int, int> SizeOfFile(const AnsiString& path) {
-    std::unique_ptr<TBitmap> bitmap;
-    if (!LoadBitmapFile(path, bitmap)) return {-1, -1};
-    return {bitmap->Width(), bitmap->Height()};
 }
 
 TEST_P(RecoveryTest, FailedRunShowsItsErrorAndTheCorrectedOneSaves) {
@@ -124,7 +118,7 @@ const RecoveryCase kCases[] = {
      },
      kLoading, "out.bmp", "", "out.bmp",
      [](const TemporaryFolder& f) {
-         WriteBitmap(f.Path("other.bmp"), 120, 40);
+         WritePicture(f.Path("other.bmp"), 120, 40, GreyRamp);
          WizardStep1Form->DMFileName->SetText(f.Path("other.bmp"));
      },
      "out.bmp", 120},
@@ -132,7 +126,7 @@ const RecoveryCase kCases[] = {
     {"DepthMapNarrowedAfterPage1", false, "out.bmp",
      [](const AnsiString& map, const AnsiString& result) {
          WriteEarlierResult(result);
-         WriteBitmap(map, 100, 40);
+         WritePicture(map, 100, 40, GreyRamp);
          return "Карта глубины " + map + " теперь имеет размеры 100 x 40 вместо 160 x 40";
      },
      kLoading, "out.bmp", "", "map.bmp out.bmp", [](const TemporaryFolder&) {}, "out.bmp", 100},

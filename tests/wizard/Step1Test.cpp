@@ -168,8 +168,8 @@ protected:
 
 TEST_P(CheckTest, MovesOnOrListsEveryProblemInOneBox) {
     const CheckCase& c = GetParam();
-    WriteBitmap(folder.Path("tall.bmp"), 32, MapHeight);
-    WriteBitmap(folder.Path("short.bmp"), 300, 20);  // the width is not tested
+    WritePicture(folder.Path("tall.bmp"), 32, MapHeight, GreyRamp);
+    WritePicture(folder.Path("short.bmp"), 300, 20, GreyRamp);  // the width is not tested
     std::ofstream(folder.Path("notes.txt").c_str()) << "not a picture\n";
     auto* p = WizardStep1Form;
     p->UsingTextureCheckBox->SetChecked(c.ticked);
@@ -239,7 +239,7 @@ TEST_F(Step1Test, EveryPressChecksAnewAndAFailedOneKeepsTheEarlierSize) {
 
 TEST_F(Step1Test, UntickingTheBoxIgnoresTheTextureAndATickedOneIsLoadedAgain) {
     const AnsiString texture = folder.Path("texture.bmp");
-    WriteBitmap(texture, 50, MapHeight);
+    WritePicture(texture, 50, MapHeight, GreyRamp);
     auto* p = WizardStep1Form;
     p->UsingTextureCheckBox->SetChecked(true);
     p->TextureFileName->SetText(texture);
@@ -249,7 +249,7 @@ TEST_F(Step1Test, UntickingTheBoxIgnoresTheTextureAndATickedOneIsLoadedAgain) {
     EXPECT_EQ(Module->Texture->Width(), 50);
 
     WizardStep2Form->PreviousButton->Click();
-    WriteBitmap(texture, 70, MapHeight);  // changed on disk: the next check loads it again
+    WritePicture(texture, 70, MapHeight, GreyRamp);  // changed on disk: the next check loads it again
     p->NextButton->Click();
     EXPECT_EQ(Module->Texture->Width(), 70);
 

@@ -120,7 +120,7 @@ TEST_F(Step2Test, SizeIsRefreshedOnEveryShowingWhileTheQualityStays) {
 
     p->PreviousButton->Click();
     const AnsiString smaller = folder.Path("smaller.bmp");
-    WriteBitmap(smaller, 100, 30);
+    WritePicture(smaller, 100, 30, GreyRamp);
     CheckFiles(smaller, "out.bmp");
     ASSERT_TRUE(p->Visible());
     EXPECT_EQ(p->WidthLabel->Caption(), "100");

@@ -41,13 +41,6 @@ void ExpectButtonsEnabled(bool enabled) {
     EXPECT_EQ(p->CancelButton->Enabled(), enabled);
 }
 
-// The size of the picture in a BMP file, or -1 × -1 when it does not load.
-std::pair<int, int> SizeOfFile(const AnsiString& path) {
-    std::unique_ptr<TBitmap> bitmap;
-    if (!LoadBitmapFile(path, bitmap)) return {-1, -1};
-    return {bitmap->Width(), bitmap->Height()};
-}
-
 TEST_F(Step3Test, DesignHasTheListBelowTheStepLabels) {
     const auto* list = WizardStep3Form->ListBox1;
     EXPECT_EQ(WizardStep3Form->FindComponent("ListBox1"), list);
@@ -125,7 +118,7 @@ TEST_F(Step3Test, WholeWizardMakesTheStereogramAndASecondRunShowsOnlyItsLines) {
 TEST_F(Step3Test, TexturedRunUsesTheLoadedTexture) {
     const AnsiString texture = folder.Path("texture.bmp");
     const AnsiString result = folder.Path("textured.bmp");
-    WriteBitmap(texture, 24, MapHeight);
+    WritePicture(texture, 24, MapHeight, GreyRamp);
     WizardStep1Form->UsingTextureCheckBox->SetChecked(true);
     WizardStep1Form->TextureFileName->SetText(texture);
     GoToPage3(result);

@@ -15,23 +15,8 @@ TemporaryFolder::~TemporaryFolder() {
 
 AnsiString TemporaryFolder::Path(const AnsiString& name) const { return (root_ / name).string(); }
 
-void WriteBitmap(const AnsiString& path, int width, int height) {
-    TBitmap bitmap;
-    bitmap.SetWidth(width);
-    bitmap.SetHeight(height);
-    bitmap.SetPixelFormat(pf24bit);
-    for (int y = 0; y < height; ++y) {
-        std::uint8_t* row = bitmap.ScanLine(y);
-        for (int x = 0; x < width; ++x) {
-            const auto grey = static_cast<std::uint8_t>(x * 255 / width);
-            row[3 * x] = row[3 * x + 1] = row[3 * x + 2] = grey;
-        }
-    }
-    bitmap.SaveToFile(path);
-}
-
 WizardTest::WizardTest() {
-    WriteBitmap(depthMap, MapWidth, MapHeight);
+    WritePicture(depthMap, MapWidth, MapHeight, GreyRamp);
     Application->Initialize();
     Application->CreateForm(WizardStep1Form);
     Application->CreateForm(Module);

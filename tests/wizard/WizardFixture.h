@@ -14,6 +14,7 @@
 #include "Unit2.h"
 #include "Unit3.h"
 #include "Unit4.h"
+#include "support/Pictures.h"
 
 class TemporaryFolder {
 public:
@@ -27,9 +28,6 @@ public:
 private:
     std::filesystem::path root_;
 };
-
-// A 24-bit BMP with a horizontal grey ramp, written with the program's own writer.
-void WriteBitmap(const AnsiString& path, int width, int height);
 
 class WizardTest : public ::testing::Test {
 protected:

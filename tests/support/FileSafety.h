@@ -14,7 +14,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -23,8 +22,6 @@
 #include <vector>
 
 #include <gtest/gtest.h>
-
-#include "Bitmap.h"
 
 namespace file_safety {
 
@@ -37,22 +34,6 @@ inline std::string ReadBytes(const fs::path& path) {
 
 inline void WriteBytes(const fs::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
-
-// A 24-bit picture of some pattern, as a depth map or texture of that size.
-inline void WritePicture(const fs::path& path, int width, int height) {
-    TBitmap picture;
-    picture.SetWidth(width);
-    picture.SetHeight(height);
-    picture.SetPixelFormat(pf24bit);
-    for (int y = 0; y < height; ++y)
-        for (int i = 0; i < 3 * width; ++i) picture.ScanLine(y)[i] = static_cast<std::uint8_t>(i * 3 + y * 7);
-    picture.SaveToFile(path.string());
-}
-
-// The length of the 24-bit BMP file that a run saves for a picture of this size.
-inline std::uintmax_t SavedSize(int width, int height) {
-    return 54 + BitmapImage::RowSizeFor(width) * static_cast<std::uintmax_t>(height);
 }
 
 // Each test in a fresh, empty folder of its own, removed at the end whatever

@@ -1,37 +1,12 @@
-#include "Components.h"
+#include "Controls.h"
 
 #include <algorithm>
 #include <climits>
 #include <string>
 
-#include "Application.h"
 #include "Exception.h"
+#include "Form.h"
 #include "WidgetSet.h"
-
-// ---- TComponent
-
-TComponent::TComponent(TComponent* AOwner) : owner_(AOwner) {
-    if (owner_ != nullptr) owner_->owned_.push_back(this);
-}
-
-TComponent::~TComponent() {
-    DestroyComponents();
-    if (owner_ != nullptr) std::erase(owner_->owned_, this);
-}
-
-void TComponent::DestroyComponents() {
-    while (!owned_.empty()) {
-        TComponent* newest = owned_.back();
-        owned_.pop_back();
-        newest->owner_ = nullptr;
-        delete newest;
-    }
-}
-
-TComponent* TComponent::FindComponent(const AnsiString& name) const {
-    auto found = std::find_if(owned_.begin(), owned_.end(), [&](TComponent* c) { return c->Name() == name; });
-    return found == owned_.end() ? nullptr : *found;
-}
 
 // ---- TControl
 
@@ -201,66 +176,3 @@ void TRadioGroup::SetItemIndex(int index) {
 }
 
 TListBox::TListBox(TComponent* AOwner) : TWinControl(AOwner), items_([this] { Changed(Change::Items); }) {}
-
-// ---- TForm
-
-TForm::TForm(TComponent* AOwner) : TWinControl(AOwner), designing_(Application != nullptr && Application->CreatingForm()) {
-    StoreVisible(false);
-}
-
-TForm::~TForm() = default;
-
-void TForm::SetVisible(bool visible) {
-    if (visible == Visible()) return;
-    if (visible && !designing_) {
-        Appear();
-    } else {
-        TControl::SetVisible(visible);
-    }
-}
-
-void TForm::Loaded() {
-    if (!designing_) return;
-    designing_ = false;
-    if (Visible()) Appear();
-}
-
-void TForm::Appear() {
-    // Both widget sets give the form its peer on the first showing.
-    const bool first = Peer() == nullptr;
-    if (first) CurrentWidgetSet().CreatePeers(*this);
-    StoreVisible(true);
-    if (OnShow) OnShow(this);
-    if (first && active_ == nullptr) SetActiveControl(FirstInTabOrder());
-}
-
-TControl* TForm::FirstInTabOrder() const {
-    for (TControl* child : InTabOrder()) {
-        if (child->CanFocus() && child->Enabled() && child->Visible()) return child;
-    }
-    return nullptr;
-}
-
-void TForm::Close() {
-    TCloseAction action = caHide;
-    if (OnClose) OnClose(this, action);
-    if (action == caNone) return;
-    Hide();
-    if (Application != nullptr && Application->MainForm() == this) Application->Terminate();
-}
-
-void TForm::SetActiveControl(TControl* control) {
-    if (control == active_) return;
-    active_ = control;
-    if (active_ != nullptr) active_->Changed(Change::Focus);
-}
-
-// ---- the file dialogs
-
-bool TOpenDialog::Execute() {
-    FileDialogRequest request{.save = Saving(), .title = Title, .fileName = FileName, .filter = Filter,
-                              .defaultExt = DefaultExt, .options = Options};
-    if (!CurrentWidgetSet().RunFileDialog(request)) return false;
-    FileName = request.fileName;
-    return true;
-}

@@ -1,6 +1,6 @@
 #pragma once
-// The component library: components keep their own state in plain C++ and
-// raise their events; a peer from the widget set only hears of changes.
+// The controls of the component library: each keeps its own state in plain
+// C++ and raises its events; a peer from the widget set only hears of changes.
 //
 // Rules every component follows:
 // - A setter returns at once when nothing changes; otherwise it stores the
@@ -24,23 +24,8 @@
 #include <vector>
 
 #include "AnsiString.h"
+#include "Component.h"
 
-class TObject {
-public:
-    virtual ~TObject() = default;
-};
-
-using TNotifyEvent = std::function<void(TObject* Sender)>;
-
-enum TCloseAction { caNone, caHide, caFree, caMinimize };
-using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
-
-enum TShiftStateFlag : unsigned { ssShift = 1, ssAlt = 2, ssCtrl = 4 };
-using TShiftState = unsigned;
-using TKeyEvent = std::function<void(TObject* Sender, unsigned short& Key, TShiftState Shift)>;
-
-enum TPosition { poDesigned, poDesktopCenter };
-enum TBorderIcon : unsigned { biSystemMenu = 1, biMinimize = 2, biMaximize = 4 };
 enum TTickStyle { tsNone, tsAuto, tsManual };
 enum TTickMark { tmBottomRight, tmTopLeft, tmBoth };
 
@@ -52,30 +37,6 @@ class ControlPeer {
 public:
     virtual ~ControlPeer() = default;
     virtual void Update(Change what) = 0;
-};
-
-class TComponent : public TObject {
-public:
-    explicit TComponent(TComponent* AOwner);
-    ~TComponent() override;  // destroys the components it owns, the newest first
-
-    TComponent* Owner() const { return owner_; }
-    const AnsiString& Name() const { return name_; }
-    void SetName(const AnsiString& name) { name_ = name; }
-    int ComponentCount() const { return static_cast<int>(owned_.size()); }
-    TComponent* Components(int index) const { return owned_[index]; }
-    TComponent* FindComponent(const AnsiString& name) const;
-
-protected:
-    // Deletes the owned components now, the newest first. A class whose
-    // components need its own members while they go calls this from its
-    // destructor; ~TComponent does it for everyone else.
-    void DestroyComponents();
-
-private:
-    TComponent* owner_;
-    AnsiString name_;
-    std::vector<TComponent*> owned_;
 };
 
 class TWinControl;
@@ -259,85 +220,4 @@ public:
 
 private:
     TStrings items_;
-};
-
-// A container of non-visual state that lives as long as its owner.
-class TDataModule : public TComponent {
-public:
-    using TComponent::TComponent;
-};
-
-class TForm : public TWinControl {
-public:
-    // Hidden until shown. A form that TApplication::CreateForm is building is
-    // being designed: a design's SetVisible(true) is only recorded, and the
-    // form is shown once it is built (Loaded).
-    explicit TForm(TComponent* AOwner);
-    ~TForm() override;
-
-    // Showing raises OnShow, every time. The first showing gives the form and
-    // its controls their peers (WidgetSet::CreatePeers) and, when no control
-    // has the focus yet, focuses the enabled, visible child that can take the
-    // focus with the lowest tab order.
-    void SetVisible(bool visible) override;
-    void Show() { SetVisible(true); }
-    void Hide() { SetVisible(false); }
-    // Asks OnClose with the action caHide; unless it answers caNone the form
-    // is hidden, and closing the application's main form ends the program.
-    // The close box, the system menu and Alt+F4 come here; so does the
-    // application's own close command, for the main form, even while hidden.
-    void Close();
-
-    TControl* ActiveControl() const { return active_; }
-    void SetActiveControl(TControl* control);
-
-    // Ends the design: a form designed visible is shown now. Called by
-    // TApplication::CreateForm once the form's constructor has returned.
-    void Loaded();
-
-    TPosition Position = poDesigned;
-    unsigned BorderIcons = biSystemMenu | biMinimize | biMaximize;
-    TNotifyEvent OnShow;
-    TCloseEvent OnClose;
-
-private:
-    void Appear();
-    TControl* FirstInTabOrder() const;
-
-    TControl* active_ = nullptr;
-    bool designing_;
-};
-
-// The library's open and save dialogs.
-enum TOpenOption : unsigned {
-    ofHideReadOnly = 1 << 0,
-    ofPathMustExist = 1 << 1,
-    ofFileMustExist = 1 << 2,
-    ofEnableSizing = 1 << 3,
-    ofDontAddToRecent = 1 << 4,
-    ofOverwritePrompt = 1 << 5,
-    ofCreatePrompt = 1 << 6,
-};
-
-class TOpenDialog : public TComponent {
-public:
-    using TComponent::TComponent;
-    AnsiString Title;
-    AnsiString FileName;
-    AnsiString Filter;  // "description|mask" pairs separated by '|'
-    AnsiString DefaultExt;
-    unsigned Options = 0;
-    // Runs the dialog modally; true when the user chose a file, which is then in FileName.
-    bool Execute();
-
-protected:
-    virtual bool Saving() const { return false; }
-};
-
-class TSaveDialog : public TOpenDialog {
-public:
-    using TOpenDialog::TOpenDialog;
-
-protected:
-    bool Saving() const override { return true; }
 };

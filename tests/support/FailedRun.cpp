@@ -1,0 +1,131 @@
+#include "FailedRun.h"
+
+#include <gtest/gtest.h>
+
+#include "support/Pictures.h"
+
+namespace fs = std::filesystem;
+using file_safety::Listing;
+using file_safety::ReadBytes;
+using file_safety::WriteBytes;
+
+namespace {
+
+constexpr int kWidth = 100, kHeight = 30;
+const std::string kEarlier = "an earlier result that must survive";
+const char* const kLoading = "Загрузка карты глубины... В процессе";
+const char* const kSaving = "Сохранение изображения... В процессе";
+
+void Nothing(const fs::path&) {}
+void EarlierResult(const fs::path& f) { WriteBytes(f / "r.bmp", kEarlier); }
+void WriteMap(const fs::path& f, int width) { WritePicture(f / "map.bmp", width, kHeight); }
+void ReadOnly(const fs::path& f) { fs::permissions(f / "ro", fs::perms::owner_read | fs::perms::owner_exec); }
+void Writable(const fs::path& f) { fs::permissions(f / "ro", fs::perms::owner_all); }
+
+}  // namespace
+
+std::vector<FailedRunCase> EverydayFailures(const fs::path& folder) {
+    const std::string at = folder.string() + "/";
+    const std::uintmax_t saved = SavedSize(kWidth, kHeight);
+    return {
+        {"the result's folder cannot be made: its parent is a file",
+         {[](const fs::path& f) { WriteBytes(f / "note.txt", "notes"); }, "note.txt/out/r.bmp"},
+         {"Cannot create file " + at + "note.txt/out/r.bmp", kSaving, "note.txt", ".", "map.bmp note.txt"},
+         {Nothing, "out/r.bmp", saved}},
+        {"the result is a folder",
+         {[](const fs::path& f) {
+              fs::create_directory(f / "r.bmp");
+              WriteBytes(f / "r.bmp" / "inside.txt", "mine");
+          },
+          "r.bmp"},
+         {"Cannot create file " + at + "r.bmp", kSaving, "r.bmp/inside.txt", ".", "map.bmp r.bmp"},
+         {Nothing, "r2.bmp", saved}},
+        {"the disk fills up while the result is written",
+         {EarlierResult, "r.bmp", nullptr, 4096},
+         {"Stream write error", kSaving, "r.bmp", ".", "map.bmp r.bmp"},
+         {[](const fs::path&) { file_safety::LiftFileSizeLimit(); }, "r.bmp", saved}},
+        {"the depth map is deleted after the checks",
+         {EarlierResult, "r.bmp", [](const fs::path& f) { fs::remove(f / "map.bmp"); }},
+         {"Не удалось загрузить карту глубины " + at + "map.bmp", kLoading, "r.bmp", ".", "r.bmp"},
+         {[](const fs::path& f) { WriteMap(f, kWidth); }, "r.bmp", saved}},
+        // Corrected by nothing but the next run's checks, which take the new width.
+        {"the depth map is replaced by a narrower one after the checks",
+         {EarlierResult, "r.bmp", [](const fs::path& f) { WriteMap(f, 80); }},
+         {"Карта глубины " + at + "map.bmp теперь имеет размеры 80 x 30 вместо 100 x 30", kLoading, "r.bmp", ".",
+          "map.bmp r.bmp"},
+         {Nothing, "r.bmp", SavedSize(80, kHeight)}},
+    };
+}
+
+std::vector<FailedRunCase> ReadOnlyFolderFailures(const fs::path& folder) {
+    const std::string at = folder.string() + "/";
+    const std::uintmax_t saved = SavedSize(kWidth, kHeight);
+    return {
+        {"the result's folder cannot be made: its parent is read-only",
+         {[](const fs::path& f) {
+              fs::create_directory(f / "ro");
+              ReadOnly(f);
+          },
+          "ro/out/r.bmp"},
+         {"Cannot create file " + at + "ro/out/r.bmp", kSaving, nullptr, "ro", ""},
+         {Writable, "ro/out/r.bmp", saved}},
+        {"the result's folder is read-only",
+         {[](const fs::path& f) {
+              fs::create_directory(f / "ro");
+              WriteBytes(f / "ro" / "r.bmp", kEarlier);
+              ReadOnly(f);
+          },
+          "ro/r.bmp"},
+         {"Cannot create file " + at + "ro/r.bmp", kSaving, "ro/r.bmp", "ro", "r.bmp"},
+         {Writable, "ro/r.bmp", saved}},
+    };
+}
+
+void FailedRunHarness::ExpectFailsSafelyThenSucceeds(RunFront& front,
+                                                     const std::vector<FailedRunCase>& cases) {
+    for (const FailedRunCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        WriteMap(folder, kWidth);
+        c.setup.arrange(folder);
+        const std::string keptBefore = c.expected.kept ? ReadBytes(folder / c.expected.kept) : "";
+
+        const std::string report = file_safety::InChild([&] {
+            front.Start(folder);
+            if (c.setup.fileSizeLimit != 0 && !file_safety::LimitFileSize(c.setup.fileSizeLimit))
+                return std::string("(no limit)");
+            const std::function<void()> afterChecks =
+                c.setup.afterChecks ? std::function<void()>([&] { c.setup.afterChecks(folder); }) : nullptr;
+            const RunOutcome failed = front.Run(folder, c.setup.result, afterChecks);
+            std::string report = "failed: exit " + std::to_string(failed.status) + "\n" + failed.errors;
+            report += "last stage: " + failed.lastStage + "\n";
+            if (c.expected.kept) {
+                const bool kept = ReadBytes(folder / c.expected.kept) == keptBefore;
+                report += std::string("kept: ") + (kept ? "yes" : "no") + "\n";
+            }
+            report += "in " + std::string(c.expected.watched) + ": " + Listing(folder / c.expected.watched) + "\n";
+            if (const std::string lost = front.LostAfterFailure(); !lost.empty()) report += "lost: " + lost + "\n";
+
+            c.correction.fix(folder);
+            const RunOutcome corrected = front.Run(folder, c.correction.result, nullptr);
+            std::error_code noSize;
+            report += "corrected: exit " + std::to_string(corrected.status) + "\n" + corrected.errors + "saved: " +
+                      std::to_string(fs::file_size(folder / c.correction.result, noSize)) + " bytes\n";
+            return report;
+        });
+
+        const std::string expected = "failed: exit 1\n" + front.Shown(c.expected.message) + "last stage: " +
+                                     c.expected.lastStage + "\n" + (c.expected.kept ? "kept: yes\n" : "") + "in " +
+                                     c.expected.watched + ": " + c.expected.listing + "\n" +
+                                     "corrected: exit 0\nsaved: " + std::to_string(c.correction.savedSize) + " bytes\n";
+        EXPECT_EQ(report, expected);
+    }
+}
+
+void FailedRunHarness::ExpectReadOnlyFoldersFailSafely(RunFront& front) {
+    const file_safety::PermissionsEnforced enforced;
+    if (file_safety::PermissionsDoNotStopWrites(folder))
+        GTEST_SKIP() << "this process writes into read-only folders even without CAP_DAC_OVERRIDE, so they cannot fail";
+    ExpectFailsSafelyThenSucceeds(front, ReadOnlyFolderFailures(folder));
+}
