@@ -133,7 +133,7 @@ TEST(ProcessDepthMap, ReadsAPaletteMapAsItsColours) {
         module.DepthMap = std::make_unique<TBitmap>();
         module.DepthMap->SetHandle(image.release());
         module.ProcessDepthMap();
-        const std::unique_ptr<ColumnGrid> fromPalette = std::move(module.DepthGrid);
+        const std::unique_ptr<TDepthGrid> fromPalette = std::move(module.DepthGrid);
         std::vector<int> pixelDepths;
         for (int x = 0; x < 256; ++x) pixelDepths.push_back(module.PixelDepth(x, 0));
 
