@@ -9,8 +9,8 @@
 #include "AnsiString.h"
 #include "Bitmap.h"
 #include "Components.h"
-#include "DepthGrid.h"
 #include "GenerationProgress.h"
+#include "DepthGrid.h"
 
 // The viewing geometry that every run sets: pixels per centimetre, the eyes'
 // separation and their distance from the picture, in centimetres.
