@@ -10,30 +10,7 @@
 #include "Bitmap.h"
 #include "Component.h"
 #include "GenerationProgress.h"
-
-// The depth of every pixel: Width columns of Height values, At(x, y) with
-// y = 0 the top row. Stored row by row, the order in which the generators
-// read it. Depths are whole numbers (199 … 600 from any depth map), so each is
-// held in 16 bits: half the memory the generators stream through.
-class ColumnGrid {
-public:
-    using Value = std::int16_t;
-
-    // The values start undefined: ProcessDepthMap writes every one, on as
-    // many cores as it uses, which also spreads the cost of the fresh pages.
-    ColumnGrid(int width, int height)
-        : width_(width),
-          values_(AllocateLargeBlock(sizeof(Value) * static_cast<std::size_t>(width) * static_cast<std::size_t>(height))) {}
-    float At(int x, int y) const { return Row(y)[x]; }
-    Value* Row(int y) { return reinterpret_cast<Value*>(values_.get()) + static_cast<std::size_t>(y) * width_; }
-    const Value* Row(int y) const {
-        return reinterpret_cast<const Value*>(values_.get()) + static_cast<std::size_t>(y) * width_;
-    }
-
-private:
-    int width_;
-    LargeBlock values_;
-};
+#include "DepthGrid.h"
 
 // The viewing geometry that every run sets: pixels per centimetre, the eyes'
 // separation and their distance from the picture, in centimetres.
@@ -45,7 +22,7 @@ class TModule : public TDataModule {
 public:
     explicit TModule(TComponent* Owner);
 
-    int Quality = 10;  // depth range added to the base depth 200
+    int Quality = 10;  // depth range added to the base depth 200; ProcessDepthMap refuses one below 0
     // Each object is released by its field when the field gets another, or
     // when the run releases it; an empty field holds nothing.
     std::unique_ptr<TBitmap> DepthMap;
@@ -60,7 +37,7 @@ public:
     float PixelsPerCm = 0;
     float EyeSeparation = 0;
     float ViewDistance = 0;
-    std::unique_ptr<ColumnGrid> DepthGrid;  // ImageWidth × ImageHeight depths
+    std::unique_ptr<TDepthGrid> DepthGrid;  // ImageWidth × ImageHeight depths
     int ImageWidth = 600;
     int ImageHeight = 600;
 

@@ -8,7 +8,6 @@
 #include "Data.h"
 #include "Exception.h"
 #include "ParallelBands.h"
-#include "RowLinking.h"
 
 static_assert(std::numeric_limits<long double>::digits == 64,
               "depth arithmetic needs the 80-bit extended format");
@@ -16,8 +15,7 @@ static_assert(std::numeric_limits<long double>::digits == 64,
 namespace {
 
 constexpr int kBaseDepth = 200;
-constexpr int kMinGridValue = std::numeric_limits<ColumnGrid::Value>::min();
-constexpr int kMaxGridValue = std::numeric_limits<ColumnGrid::Value>::max();
+constexpr int kMaxGridValue = std::numeric_limits<TDepthGrid::Value>::max();
 
 int DepthOfColor(int v, int quality) {
     // The quotient is formed in extended and stored as a double; the depth is
@@ -46,20 +44,22 @@ void TModule::ProcessDepthMap() {
     const int width = ImageWidth, height = ImageHeight;
     if (DepthMap == nullptr || DepthMap->Width() < width)
         throw Exception("The depth map is narrower than the picture");
-    // Depths lie between the base depth and the base plus Quality: they must fit the grid.
-    if (Quality < kMinGridValue - kBaseDepth || Quality > kMaxGridValue - kBaseDepth)
-        throw Exception("The depth range does not fit the depth grid");
-    DepthGrid = std::make_unique<ColumnGrid>(width, height);
+    // Depths lie between the base depth and the base plus Quality. A negative
+    // Quality would take them below the base depth and, far enough, below 0,
+    // where separations turn negative and the linking walk need not end.
+    if (Quality < 0) throw Exception("Quality must not be negative");
+    if (Quality > kMaxGridValue - kBaseDepth) throw Exception("The depth range does not fit the depth grid");
+    DepthGrid = std::make_unique<TDepthGrid>(width, height);
     // A palette map has at most 256 colours: each one's depth once.
     const COLORREF* palette = DepthMap->Palette();
-    std::array<ColumnGrid::Value, BitmapImage::kPaletteSize> depthOf{};
+    std::array<TDepthGrid::Value, BitmapImage::kPaletteSize> depthOf{};
     if (palette != nullptr)
         for (std::size_t i = 0; i < depthOf.size(); ++i)
-            depthOf[i] = static_cast<ColumnGrid::Value>(DepthOfColor(static_cast<int>(palette[i]), Quality));
+            depthOf[i] = static_cast<TDepthGrid::Value>(DepthOfColor(static_cast<int>(palette[i]), Quality));
     ForEachBand(height, RowsPerBand(width), [&](int begin, int end) {
         for (int y = begin; y < end; ++y) {
             const std::uint8_t* row = DepthMap->ScanLine(y);
-            ColumnGrid::Value* depths = DepthGrid->Row(y);
+            TDepthGrid::Value* depths = DepthGrid->Row(y);
             if (palette != nullptr) {
                 for (int x = 0; x < width; ++x) depths[x] = depthOf[row[x]];
                 continue;
@@ -72,7 +72,7 @@ void TModule::ProcessDepthMap() {
                     lastColor = v;
                     lastDepth = DepthOfColor(v, Quality);
                 }
-                depths[x] = static_cast<ColumnGrid::Value>(lastDepth);
+                depths[x] = static_cast<TDepthGrid::Value>(lastDepth);
             }
         }
     });

@@ -5,6 +5,7 @@
 #include "Data.h"
 #include "ParallelBands.h"
 #include "Random.h"
+#include "ResultRows.h"
 #include "RowLinking.h"
 
 void TModule::GenerateRandomDot() {

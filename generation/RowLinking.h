@@ -1,15 +1,16 @@
 #pragma once
 // What both generators do to a row: link every pixel to the pixel that must
-// show its colour, and write finished colours into a 24-bit bitmap row.
-#include <cstdint>
+// show its colour.
+#include <cassert>
 #include <vector>
 
-#include "Bitmap.h"
 #include "Data.h"
 
 // The separation of every whole depth: depths 0 … 1023, which hold every
 // depth a run meets, worked out once per call, any other when it is asked
-// for; safe to read from several threads.
+// for; safe to read from several threads. Depths are never below 0 (the grid
+// holds none: ProcessDepthMap refuses a negative Quality), and with the run's
+// viewing constants neither are their separations.
 class SeparationTable {
 public:
     explicit SeparationTable(TModule& module);
@@ -30,15 +31,18 @@ private:
 };
 
 // Links the pixels of one row of `width` columns, column x having the
-// separation separationOf(x). On return same[x] = x marks column x as a root
-// (the right end of its chain); any other value is the column, always
-// greater than x, whose colour column x must show. Following links from any
-// column passes through increasing columns to a root.
+// separation separationOf(x), which is 0 or more: a negative one would link a
+// column to one left of it, and the walk along a chain need not end. On
+// return same[x] = x marks column x as a root (the right end of its chain);
+// any other value is the column, always greater than x, whose colour column x
+// must show. Following links from any column passes through increasing
+// columns to a root.
 template <typename SeparationOf>
 void LinkColumns(int width, int* same, const SeparationOf& separationOf) {
     for (int x = 0; x < width; ++x) same[x] = x;
     for (int x = 0; x < width; ++x) {
         const int s = separationOf(x);
+        assert(s >= 0);
         int left = x - s / 2;
         int right = left + s;
         if (left < 0 || right >= width) continue;
@@ -64,13 +68,6 @@ inline void LinkRow(const int* separations, int width, int* same) {
 }
 
 // LinkColumns for a row of depths.
-inline void LinkDepthRow(const SeparationTable& separation, const ColumnGrid::Value* depths, int width, int* same) {
+inline void LinkDepthRow(const SeparationTable& separation, const TDepthGrid::Value* depths, int width, int* same) {
     LinkColumns(width, same, [&](int x) { return separation(depths[x]); });
 }
-
-// Stores `width` COLORREFs as blue, green, red bytes at the start of row.
-void WriteRow(const COLORREF* colors, int width, std::uint8_t* row);
-
-// Rows per band when a picture `width` wide is generated on several cores:
-// enough work per band to be worth a thread.
-int RowsPerBand(int width);

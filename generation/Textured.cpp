@@ -1,19 +1,28 @@
 // Textured stereogram: the roots of the chains sample the texture, which
 // repeats with the largest separation met so far in the call as its period.
 #include <algorithm>
+#include <cassert>
 #include <limits>
 #include <vector>
 
 #include "Data.h"
 #include "ParallelBands.h"
 #include "Random.h"
+#include "ResultRows.h"
 #include "RowLinking.h"
 
 namespace {
 
-constexpr int kNoLink = -9;  // no x + 1 equals it
+// The period before the first row: below any separation.
+constexpr int kPeriodAtStart = -10000000;
+// The last linked column before the first row: a column that no x + 1 equals.
+constexpr int kLastLinkedColumnAtStart = -9;
+// A row's leftmost link when the row links nothing.
+constexpr int kNoLink = -1;
+// A texture sample outside the texture, as the canvas reads it.
+constexpr COLORREF kOutsideTheTexture = 0xFFFFFFFF;
 
-// Row y of the texture, read as COLORREFs; 0xFFFFFFFF outside the texture.
+// Row y of the texture, read as COLORREFs; kOutsideTheTexture outside it.
 class TextureRow {
 public:
     TextureRow(const TBitmap& texture, int y)
@@ -21,7 +30,7 @@ public:
           palette_(texture.Palette()),
           width_(texture.Width()) {}
     COLORREF operator()(int x) const {
-        if (pixels_ == nullptr || x < 0 || x >= width_) return 0xFFFFFFFF;
+        if (pixels_ == nullptr || x < 0 || x >= width_) return kOutsideTheTexture;
         return PixelColor(pixels_, x, palette_);
     }
 
@@ -35,24 +44,23 @@ private:
 // found without linking. With separations of at least 0 a pair whose left end
 // fits links that end (or finds it linked already), links only columns at or
 // right of it, and a separation of 0 links nothing; so the answer is the
-// leftmost such end. Negative separations leave only linking to tell.
+// leftmost such end.
 struct RowSummary {
     int largest;
     int leftmostLink;  // kNoLink when the row links nothing
 };
 
-RowSummary Summarize(const SeparationTable& separation, const ColumnGrid::Value* depths, int width,
-                     std::vector<int>& same) {
+RowSummary Summarize(const SeparationTable& separation, const TDepthGrid::Value* depths, int width) {
     // Usually the depths' range gives the row's separations: the largest is
-    // that of the deepest point, none is negative, and the search for the
-    // leftmost end stops where no column could give one further left.
-    ColumnGrid::Value low = std::numeric_limits<ColumnGrid::Value>::max();
-    ColumnGrid::Value high = std::numeric_limits<ColumnGrid::Value>::min();
+    // that of the deepest point, and the search for the leftmost end stops
+    // where no column could give one further left.
+    TDepthGrid::Value low = std::numeric_limits<TDepthGrid::Value>::max();
+    TDepthGrid::Value high = std::numeric_limits<TDepthGrid::Value>::min();
     for (int x = 0; x < width; ++x) {
         low = std::min(low, depths[x]);
         high = std::max(high, depths[x]);
     }
-    if (width > 0 && separation.Ordered(low, high) && separation(low) >= 0) {
+    if (width > 0 && separation.Ordered(low, high)) {
         const int largest = separation(high);
         int leftmost = width;
         for (int x = 0; x < width && x - largest / 2 < leftmost; ++x) {
@@ -64,22 +72,12 @@ RowSummary Summarize(const SeparationTable& separation, const ColumnGrid::Value*
     }
 
     int largest = std::numeric_limits<int>::min(), leftmost = width;
-    bool negative = false;
     for (int x = 0; x < width; ++x) {
         const int s = separation(depths[x]);
+        assert(s >= 0);
         largest = std::max(largest, s);
-        negative |= s < 0;
         const int left = x - s / 2;
         if (s > 0 && left >= 0 && left + s < width) leftmost = std::min(leftmost, left);
-    }
-    if (negative) {
-        LinkDepthRow(separation, depths, width, same.data());
-        leftmost = width;
-        for (int x = 0; x < width; ++x)
-            if (same[x] != x) {
-                leftmost = x;
-                break;
-            }
     }
     return {largest, leftmost < width ? leftmost : kNoLink};
 }
@@ -97,15 +95,17 @@ void TModule::GenerateTextured() {
     // from each row's linking alone, so a first pass finds them for every row.
     std::vector<int> rowLargest(height), rowLeftmostLink(height);
     ForEachBand(height, RowsPerBand(width), [&](int begin, int end) {
-        std::vector<int> same(width);
         for (int y = begin; y < end; ++y) {
-            const RowSummary summary = Summarize(separation, DepthGrid->Row(y), width, same);
+            const RowSummary summary = Summarize(separation, DepthGrid->Row(y), width);
             rowLargest[y] = summary.largest;
             rowLeftmostLink[y] = summary.leftmostLink;
         }
     });
+    // The colouring takes x % period[y], so period[y] >= 1 in every row that
+    // has columns: a depth map's depths separate by 63 or more, and a grid
+    // filled otherwise must separate by 1 or more somewhere in its first row.
     std::vector<int> period(height), lastLinkedAtStart(height);
-    int largest = -10000000, lastLinked = kNoLink;
+    int largest = kPeriodAtStart, lastLinked = kLastLinkedColumnAtStart;
     for (int y = 0; y < height; ++y) {
         largest = std::max(largest, rowLargest[y]);
         period[y] = largest;
@@ -121,9 +121,8 @@ void TModule::GenerateTextured() {
             const TextureRow sample(texture, y);
             int lastLinkedColumn = lastLinkedAtStart[y];
             const int p = period[y];
-            // x % p, kept as x falls, when the period is positive (as any
-            // depth map's is); otherwise the remainder itself.
-            int column = p > 0 ? (width - 1) % p : 0;
+            assert(width == 0 || p >= 1);
+            int column = (width - 1) % p;  // x % p, kept as x falls
             for (int x = width - 1; x >= 0; --x) {
                 if (same[x] != x) {
                     colors[x] = colors[same[x]];
@@ -131,7 +130,7 @@ void TModule::GenerateTextured() {
                 } else if (x + 1 == lastLinkedColumn) {
                     colors[x] = colors[x + 1];
                 } else {
-                    colors[x] = sample(p > 0 ? column : x % p);
+                    colors[x] = sample(column);
                 }
                 if (--column < 0) column = p - 1;
             }

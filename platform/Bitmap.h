@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "AnsiString.h"
+#include "LargeBlock.h"
 
 // 0x00BBGGRR: red in the low byte, blue in bits 16 to 23.
 using COLORREF = std::uint32_t;
@@ -31,19 +32,6 @@ inline COLORREF PixelColor(const std::uint8_t* row, int x, const COLORREF* palet
 using ByteSink = std::function<void(const std::uint8_t* data, std::size_t size)>;
 
 enum TPixelFormat { pfDevice, pf8bit, pf24bit };
-
-// Frees a block of AllocateLargeBlock.
-struct LargeBlockRelease {
-    std::size_t alignment = 0;
-    void operator()(std::uint8_t* block) const;
-};
-using LargeBlock = std::unique_ptr<std::uint8_t[], LargeBlockRelease>;
-
-// Memory for a picture or another large table, contents unspecified. A block
-// of half a huge page or more starts on a huge-page boundary, takes whole
-// huge pages and asks the system for them: it is faulted in, and given back,
-// 2 MB at a time instead of 4 KB. Raises std::bad_alloc.
-LargeBlock AllocateLargeBlock(std::size_t bytes);
 
 // The image behind a bitmap, as the loader hands it over: width × height
 // pixels, each row padded to 4 bytes. The rows of a 24-bit image hold blue,

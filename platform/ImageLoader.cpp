@@ -1,14 +1,8 @@
 #include "ImageLoader.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <sys/uio.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <atomic>
-#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -16,8 +10,9 @@
 #include <optional>
 #include <vector>
 
-#include "Files.h"
-#include "IoParts.h"
+#include "BmpHeaders.h"
+#include "InputFile.h"
+#include "IoPieces.h"
 #include "ParallelBands.h"
 
 // The decoder, for BMP only, reading from our own callbacks.
@@ -27,7 +22,7 @@
 #define STBI_NO_HDR
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
-#define STBI_MAX_DIMENSIONS (1 << 24)
+#define STBI_MAX_DIMENSIONS kMaxBmpDimension
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-function"
 #pragma GCC diagnostic ignored "-Wsign-compare"
@@ -46,115 +41,8 @@ namespace {
 // height must stay below 2^31, offsets are 32 bits).
 constexpr std::uint64_t kMaxFileBytes = std::uint64_t{1} << 32;
 
-constexpr std::uint32_t kRgb = 0;             // BI_RGB: no compression
-constexpr std::uint32_t kBitfields = 3;       // BI_BITFIELDS: red, green, blue masks
-constexpr std::uint32_t kAlphaBitfields = 6;  // BI_ALPHABITFIELDS: the same and an alpha mask
-
-std::uint32_t Le16(const std::uint8_t* p) { return p[0] | p[1] << 8; }
-std::uint32_t Le32(const std::uint8_t* p) {
-    return p[0] | p[1] << 8 | p[2] << 16 | static_cast<std::uint32_t>(p[3]) << 24;
-}
 void PutLe(std::vector<std::uint8_t>& out, std::uint32_t value, int bytes) {
     for (int i = 0; i < bytes; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
-}
-
-// What the headers say, checked against the file's length.
-struct BmpLayout {
-    std::int32_t width = 0;
-    std::int32_t height = 0;  // negative: the rows are stored from the top down
-    std::uint32_t bitsPerPixel = 0;
-    bool bitfields = false;
-    std::uint8_t masks[12] = {};  // red, green, blue, as stored, when bitfields
-    const std::uint8_t* palette = nullptr;
-    std::uint32_t paletteEntries = 0;
-    std::uint32_t paletteEntrySize = 4;  // 3 in the old 12-byte header
-    std::uint64_t pixelOffset = 0;
-    std::uint64_t rowBytes = 0;  // a stored row, padded to 4 bytes
-    std::uint64_t pixelBytes = 0;
-    const std::uint8_t* pixels = nullptr;  // null when the rows are not in memory
-};
-
-// data holds the first `size` bytes of a file of fileSize bytes: either all of
-// it or at least kHeadBytes, which covers every header and mask, so that the
-// verdict is the same as with the whole file. The palette is in data when
-// pixelOffset <= size.
-constexpr std::size_t kHeadBytes = 1 << 16;
-std::optional<BmpLayout> ParseBmp(const std::uint8_t* data, std::size_t size, std::uint64_t fileSize) {
-    constexpr std::size_t kFileHeader = 14;
-    if (size < kFileHeader + 4 || data[0] != 'B' || data[1] != 'M') return std::nullopt;
-    const std::uint64_t pixelOffset = Le32(data + 10);
-    const std::uint32_t headerSize = Le32(data + 14);
-    // Core (12), info (40), V2 (52), V3 (56), V4 (108) and V5 (124) headers.
-    switch (headerSize) {
-        case 12: case 40: case 52: case 56: case 108: case 124: break;
-        default: return std::nullopt;
-    }
-    if (size < kFileHeader + headerSize) return std::nullopt;
-    const std::uint8_t* info = data + kFileHeader;
-
-    BmpLayout bmp;
-    std::uint32_t planes, compression = kRgb, coloursUsed = 0;
-    if (headerSize == 12) {
-        bmp.width = static_cast<std::int32_t>(Le16(info + 4));   // unsigned 16 bits
-        bmp.height = static_cast<std::int32_t>(Le16(info + 6));  // always bottom-up
-        planes = Le16(info + 8);
-        bmp.bitsPerPixel = Le16(info + 10);
-        bmp.paletteEntrySize = 3;
-    } else {
-        bmp.width = static_cast<std::int32_t>(Le32(info + 4));
-        bmp.height = static_cast<std::int32_t>(Le32(info + 8));
-        planes = Le16(info + 12);
-        bmp.bitsPerPixel = Le16(info + 14);
-        compression = Le32(info + 16);
-        coloursUsed = Le32(info + 32);
-    }
-    if (bmp.width <= 0 || bmp.width > STBI_MAX_DIMENSIONS) return std::nullopt;
-    if (bmp.height == 0 || bmp.height < -STBI_MAX_DIMENSIONS || bmp.height > STBI_MAX_DIMENSIONS)
-        return std::nullopt;
-    if (planes != 1) return std::nullopt;
-    switch (bmp.bitsPerPixel) {
-        case 1: case 4: case 8: case 16: case 24: case 32: break;
-        default: return std::nullopt;
-    }
-
-    std::uint64_t headerEnd = kFileHeader + headerSize;
-    // RLE, JPEG and PNG compressions are not read; bitfields only at 16 and 32
-    // bits. The alpha mask of BI_ALPHABITFIELDS is ignored, like all alpha.
-    if (compression == kBitfields || compression == kAlphaBitfields) {
-        if (bmp.bitsPerPixel != 16 && bmp.bitsPerPixel != 32) return std::nullopt;
-        bmp.bitfields = true;
-        if (headerSize >= 52) {
-            std::memcpy(bmp.masks, info + 40, 12);  // the masks are part of the header
-        } else {
-            // After a 40-byte header the masks follow it.
-            const std::uint32_t maskBytes = compression == kAlphaBitfields ? 16 : 12;
-            if (size < headerEnd + maskBytes) return std::nullopt;
-            std::memcpy(bmp.masks, data + headerEnd, 12);
-            headerEnd += maskBytes;
-        }
-    } else if (compression != kRgb) {
-        return std::nullopt;
-    }
-
-    if (bmp.bitsPerPixel <= 8) {
-        const std::uint32_t maxEntries = 1u << bmp.bitsPerPixel;
-        bmp.paletteEntries = coloursUsed == 0 ? maxEntries : coloursUsed;
-        if (bmp.paletteEntries > maxEntries) return std::nullopt;
-        // The palette lies between the header and the pixels.
-        if (headerEnd + std::uint64_t{bmp.paletteEntries} * bmp.paletteEntrySize > pixelOffset)
-            return std::nullopt;
-        bmp.palette = data + headerEnd;
-    }
-    if (pixelOffset < headerEnd) return std::nullopt;
-
-    // Width and height are below 2^25, so none of this can overflow.
-    bmp.rowBytes = (std::uint64_t{bmp.bitsPerPixel} * bmp.width + 31) / 32 * 4;
-    const std::uint64_t rows = bmp.height < 0 ? -std::int64_t{bmp.height} : bmp.height;
-    bmp.pixelOffset = pixelOffset;
-    bmp.pixelBytes = bmp.rowBytes * rows;
-    if (pixelOffset > fileSize || bmp.pixelBytes > fileSize - pixelOffset) return std::nullopt;
-    if (pixelOffset + bmp.pixelBytes <= size) bmp.pixels = data + pixelOffset;
-    return bmp;
 }
 
 // Blue, green, red of every palette index; indices past the file's palette are black.
@@ -192,7 +80,7 @@ public:
         PutLe(head_, static_cast<std::uint32_t>(bmp.height), 4);
         PutLe(head_, 1, 2);
         PutLe(head_, bmp.bitsPerPixel, 2);
-        PutLe(head_, bmp.bitfields ? kBitfields : kRgb, 4);
+        PutLe(head_, bmp.bitfields ? BmpCompression::kBitfields : BmpCompression::kRgb, 4);
         head_.resize(54, 0);  // sizes, resolutions and colour counts: 0
         if (bmp.bitfields) head_.insert(head_.end(), bmp.masks, bmp.masks + 12);
         const PaletteTable palette(bmp);
@@ -308,7 +196,7 @@ public:
     DirectDecoder(const BmpLayout& bmp, BitmapImage& image) : bmp_(bmp), image_(image) {}
 
     void FromMemory() const {
-        ForEachBand(image_.height, RowsPerBand(), [this](int begin, int end) {
+        ForEachBand(image_.height, RowsPerReadBand(image_.rowSize), [this](int begin, int end) {
             for (int y = begin; y < end; ++y) {
                 std::memcpy(image_.Row(y), bmp_.pixels + FileRow(y) * image_.rowSize, image_.rowSize);
                 ClearPadding(y);
@@ -317,10 +205,10 @@ public:
     }
 
     // False when the file yielded fewer bytes than its length promised.
-    bool FromFile(int fd) const {
+    bool FromFile(const InputFile& file) const {
         std::atomic<bool> whole{true};
-        ForEachBand(image_.height, RowsPerBand(), [&](int begin, int end) {
-            if (!ReadRows(fd, begin, end)) whole = false;
+        ForEachBand(image_.height, RowsPerReadBand(image_.rowSize), [&](int begin, int end) {
+            if (!ReadRows(file, begin, end)) whole = false;
         });
         return whole;
     }
@@ -335,105 +223,48 @@ private:
         std::fill(image_.Row(y) + used, image_.Row(y) + image_.rowSize, 0);
     }
 
-    // Rows per band: a megabyte, enough to be worth a thread; a small
-    // texture is read by one alone, and its check starts no workers.
-    int RowsPerBand() const {
-        return static_cast<int>(std::max<std::size_t>(1, (std::size_t{1} << 20) / image_.rowSize));
-    }
-
-    bool ReadRows(int fd, int begin, int end) const {
+    bool ReadRows(const InputFile& file, int begin, int end) const {
         const int rowsPerCall = static_cast<int>(
-            std::clamp<std::size_t>((std::size_t{1} << 20) / image_.rowSize, 1, IOV_MAX));
-        std::vector<iovec> parts;
+            std::clamp<std::size_t>((std::size_t{1} << 20) / image_.rowSize, 1, kMaxIoPieces));
+        IoPieces pieces;
         for (int first = begin; first < end; first += rowsPerCall) {
             const int last = std::min(end, first + rowsPerCall);
             // In file order: for bottom-up rows one block, as the image keeps them.
-            parts.clear();
+            pieces.clear();
             for (int i = 0; i < last - first; ++i)
-                AppendPart(parts, image_.Row(bmp_.height < 0 ? first + i : last - 1 - i), image_.rowSize);
+                AppendPiece(pieces, image_.Row(bmp_.height < 0 ? first + i : last - 1 - i), image_.rowSize);
             const std::size_t lowest = std::min(FileRow(first), FileRow(last - 1));
-            if (!ReadFully(fd, parts.data(), static_cast<int>(parts.size()), bmp_.pixelOffset + lowest * image_.rowSize))
-                return false;
+            if (!file.ReadPieces(pieces, bmp_.pixelOffset + lowest * image_.rowSize)) return false;
             for (int y = first; y < last; ++y) ClearPadding(y);
         }
         return true;
-    }
-
-    // One call reads a regular file's range whole unless the file ends early,
-    // which is the only short read counted on: anything short is a failure.
-    static bool ReadFully(int fd, const iovec* parts, int count, std::uint64_t offset) {
-        std::size_t wanted = 0;
-        for (int i = 0; i < count; ++i) wanted += parts[i].iov_len;
-        ssize_t got;
-        do {
-            got = preadv(fd, parts, count, static_cast<off_t>(offset));
-        } while (got < 0 && errno == EINTR);
-        return got >= 0 && static_cast<std::size_t>(got) == wanted;
     }
 
     const BmpLayout& bmp_;
     BitmapImage& image_;
 };
 
-class OpenFile {
-public:
-    // Non-blocking, so that a named pipe cannot hold the open; reads of a
-    // regular file are not affected.
-    explicit OpenFile(const char* name)
-        : fd_(open(NativePath(name).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)) {}
-    ~OpenFile() {
-        if (fd_ >= 0) close(fd_);
-    }
-    OpenFile(const OpenFile&) = delete;
-    OpenFile& operator=(const OpenFile&) = delete;
-    int Fd() const { return fd_; }
-
-    // The length of a regular file the decoder could take; nothing otherwise.
-    std::optional<std::uint64_t> Length() const {
-        struct stat info;
-        if (fd_ < 0 || fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode) ||
-            static_cast<std::uint64_t>(info.st_size) > kMaxFileBytes)
-            return std::nullopt;
-        return static_cast<std::uint64_t>(info.st_size);
-    }
-
-    // Up to `length` bytes from the start; fewer when the file got shorter.
-    std::vector<std::uint8_t> ReadHead(std::uint64_t length) const {
-        std::vector<std::uint8_t> bytes;
-        try {
-            bytes.resize(static_cast<std::size_t>(length));
-            std::size_t done = 0;
-            while (done < bytes.size()) {
-                const ssize_t got = pread(fd_, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
-                if (got < 0 && errno == EINTR) continue;
-                if (got <= 0) break;  // an error, or the file got shorter
-                done += static_cast<std::size_t>(got);
-            }
-            bytes.resize(done);
-        } catch (const std::bad_alloc&) {
-            bytes.clear();
-        }
-        return bytes;
-    }
-
-private:
-    int fd_;
-};
+// The length of a regular file the decoder could take; nothing otherwise.
+std::optional<std::uint64_t> DecodableLength(const InputFile& file) {
+    const std::optional<std::uint64_t> length = file.Length();
+    if (!length || *length > kMaxFileBytes) return std::nullopt;
+    return length;
+}
 
 // The headers of an open file, when its first bytes could be read.
 struct FileHead {
     std::uint64_t length = 0;
-    std::vector<std::uint8_t> bytes;  // the whole file, or its first kHeadBytes
+    std::vector<std::uint8_t> bytes;  // the whole file, or its first kBmpHeadBytes
     std::optional<BmpLayout> bmp;
 };
 
-std::optional<FileHead> ReadFileHead(const OpenFile& file) {
-    const std::optional<std::uint64_t> length = file.Length();
+std::optional<FileHead> ReadFileHead(const InputFile& file) {
+    const std::optional<std::uint64_t> length = DecodableLength(file);
     if (!length) return std::nullopt;
     FileHead head;
     head.length = *length;
-    head.bytes = file.ReadHead(std::min<std::uint64_t>(*length, kHeadBytes));
-    if (head.bytes.size() != std::min<std::uint64_t>(*length, kHeadBytes)) return std::nullopt;
+    head.bytes = file.ReadHead(std::min<std::uint64_t>(*length, kBmpHeadBytes));
+    if (head.bytes.size() != std::min<std::uint64_t>(*length, kBmpHeadBytes)) return std::nullopt;
     head.bmp = ParseBmp(head.bytes.data(), head.bytes.size(), head.length);
     return head;
 }
@@ -460,8 +291,8 @@ HBITMAP LoadImageA(void* /*instance*/, const char* name, unsigned type, int cx, 
     // Only files, at their own size: there are no resources and no scaling here.
     if (name == nullptr || type != IMAGE_BITMAP || (flags & LR_LOADFROMFILE) == 0 || cx != 0 || cy != 0)
         return nullptr;
-    const OpenFile file(name);
-    if (file.Fd() < 0) return nullptr;
+    const InputFile file(name);
+    if (!file.Open()) return nullptr;
     if (const std::optional<FileHead> head = ReadFileHead(file)) {
         if (head->bytes.size() == head->length) return DecodeBmp(head->bytes.data(), head->bytes.size());
         // The head holds every header: refused there, the whole file is refused.
@@ -470,12 +301,12 @@ HBITMAP LoadImageA(void* /*instance*/, const char* name, unsigned type, int cx, 
         if (IsDirectForm(bmp) && bmp.pixelOffset <= head->bytes.size()) {
             std::unique_ptr<BitmapImage> image = NewImage(bmp);
             if (!image) return nullptr;
-            if (DirectDecoder(bmp, *image).FromFile(file.Fd())) return image.release();
+            if (DirectDecoder(bmp, *image).FromFile(file)) return image.release();
         }
     }
     // Every other form, a damaged file, or one that changed while being read:
     // the whole file as it is now.
-    const std::optional<std::uint64_t> length = file.Length();
+    const std::optional<std::uint64_t> length = DecodableLength(file);
     if (!length) return nullptr;
     const std::vector<std::uint8_t> bytes = file.ReadHead(*length);
     return DecodeBmp(bytes.data(), bytes.size());
@@ -483,7 +314,7 @@ HBITMAP LoadImageA(void* /*instance*/, const char* name, unsigned type, int cx, 
 
 bool ProbeBmpSize(const char* name, int& width, int& height) {
     if (name == nullptr) return false;
-    const OpenFile file(name);
+    const InputFile file(name);
     const std::optional<FileHead> head = ReadFileHead(file);
     if (!head || !head->bmp || !IsDirectForm(*head->bmp)) return false;
     width = head->bmp->width;

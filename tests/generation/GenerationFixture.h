@@ -25,14 +25,14 @@ protected:
     void Prepare(int width, int height, const std::function<int(int, int)>& depth) {
         module.ImageWidth = width;
         module.ImageHeight = height;
-        module.DepthGrid = std::make_unique<ColumnGrid>(width, height);
+        module.DepthGrid = std::make_unique<TDepthGrid>(width, height);
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x) {
                 const int z = depth(x, y);
-                ASSERT_TRUE(z >= std::numeric_limits<ColumnGrid::Value>::min() &&
-                            z <= std::numeric_limits<ColumnGrid::Value>::max())
+                ASSERT_TRUE(z >= std::numeric_limits<TDepthGrid::Value>::min() &&
+                            z <= std::numeric_limits<TDepthGrid::Value>::max())
                     << "the grid cannot hold depth " << z;
-                module.DepthGrid->Row(y)[x] = static_cast<ColumnGrid::Value>(z);
+                module.DepthGrid->Row(y)[x] = static_cast<TDepthGrid::Value>(z);
             }
         module.Stereogram = std::make_unique<TBitmap>();
         module.Stereogram->SetWidth(width);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -133,7 +134,7 @@ TEST(ProcessDepthMap, ReadsAPaletteMapAsItsColours) {
         module.DepthMap = std::make_unique<TBitmap>();
         module.DepthMap->SetHandle(image.release());
         module.ProcessDepthMap();
-        const std::unique_ptr<ColumnGrid> fromPalette = std::move(module.DepthGrid);
+        const std::unique_ptr<TDepthGrid> fromPalette = std::move(module.DepthGrid);
         std::vector<int> pixelDepths;
         for (int x = 0; x < 256; ++x) pixelDepths.push_back(module.PixelDepth(x, 0));
 
@@ -142,6 +143,42 @@ TEST(ProcessDepthMap, ReadsAPaletteMapAsItsColours) {
         for (int y = 0; y < 2; ++y)
             for (int x = 0; x < 256; ++x) ASSERT_EQ(fromPalette->At(x, y), module.DepthGrid->At(x, y)) << x << "," << y;
         for (int x = 0; x < 256; ++x) ASSERT_EQ(pixelDepths[static_cast<std::size_t>(x)], module.PixelDepth(x, 0)) << x;
+    }
+}
+
+// Neither front passes a Quality outside 10 … 400; the engine takes any that
+// keeps every depth at 0 or more and inside the grid's 16 bits, and refuses
+// the others before it makes a grid.
+TEST(ProcessDepthMap, TakesAQualityFromZeroToTheGridsLimit) {
+    struct Case {
+        int quality;
+        const char* error;  // null: taken, and white is 200 + quality deep
+    } cases[] = {
+        {std::numeric_limits<int>::min(), "Quality must not be negative"},
+        {-32968, "Quality must not be negative"},
+        {-1, "Quality must not be negative"},
+        {0, nullptr},
+        {32567, nullptr},
+        {32568, "The depth range does not fit the depth grid"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.quality);
+        TModule module(nullptr);
+        GivePixel(module, Grey(255), c.quality);
+        module.ImageWidth = 1;
+        module.ImageHeight = 1;
+        if (c.error == nullptr) {
+            module.ProcessDepthMap();
+            EXPECT_EQ(module.DepthGrid->At(0, 0), 200.0f + static_cast<float>(c.quality));
+            continue;
+        }
+        try {
+            module.ProcessDepthMap();
+            ADD_FAILURE() << "taken";
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.Message(), c.error);
+        }
+        EXPECT_EQ(module.DepthGrid, nullptr);
     }
 }
 

@@ -271,7 +271,7 @@ TEST_F(DirectFileLoad, LongFileRefusedByItsHeadersIsNotReadFurther) {
 TEST(FileSave, WritesExactlyTheEncodersBytes) {
     const auto folder = std::filesystem::path(::testing::TempDir()) / ("file-save-" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
-    // No padding, every amount of it, rows of no pixels, and more parts than
+    // No padding, every amount of it, rows of no pixels, and more pieces than
     // one write takes (IOV_MAX).
     for (const auto& [width, height] : {std::pair{1, 1}, {4, 3}, {5, 2}, {6, 3}, {7, 4}, {0, 5}, {1001, 700}, {1000, 333}}) {
         SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));

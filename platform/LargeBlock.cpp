@@ -1,0 +1,33 @@
+#include "LargeBlock.h"
+
+#include <sys/mman.h>
+
+#include <new>
+
+namespace {
+
+// Far beyond any picture this program makes; keeps absurd sizes away from the
+// allocator, which under the sanitizers would abort instead of failing.
+constexpr std::size_t kMaxBlockBytes = std::size_t{1} << 40;
+
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
+
+}  // namespace
+
+LargeBlock AllocateLargeBlock(std::size_t bytes) {
+    if (bytes > kMaxBlockBytes) throw std::bad_alloc();
+    if (bytes < kHugePage / 2)
+        return LargeBlock(static_cast<std::uint8_t*>(::operator new[](bytes)), LargeBlockRelease{});
+    const std::size_t whole = (bytes + kHugePage - 1) & ~(kHugePage - 1);
+    LargeBlock block(static_cast<std::uint8_t*>(::operator new[](whole, std::align_val_t{kHugePage})),
+                     LargeBlockRelease{kHugePage});
+    madvise(block.get(), whole, MADV_HUGEPAGE);
+    return block;
+}
+
+void LargeBlockRelease::operator()(std::uint8_t* block) const {
+    if (alignment == 0)
+        ::operator delete[](block);
+    else
+        ::operator delete[](block, std::align_val_t{alignment});
+}
