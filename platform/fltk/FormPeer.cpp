@@ -4,8 +4,9 @@
 #include <vector>
 
 #include <FL/Fl.H>
-#include <FL/Fl_Box.H>
 #include <FL/Fl_Double_Window.H>
+#include <FL/Fl_Group.H>
+#include <FL/x.H>
 
 #include "Application.h"
 
@@ -47,12 +48,24 @@ TWinControl* ControlOfFocus(const TWinControl& parent, const Fl_Widget* focus) {
 class FormWindow : public Fl_Double_Window {
 public:
     FormWindow(TForm& form, int w, int h) : Fl_Double_Window(w, h), form_(form) {
+        // Sizeable, every control keeping its design place and size: the
+        // window's one resizable child is a group that moves none of its own.
+        content_ = new Fl_Group(0, 0, w, h);
+        content_->end();
+        content_->resizable(nullptr);
         end();
-        // Sizeable, the controls staying where they are: the one widget that
-        // grows is an empty box in the bottom right corner.
-        resizable(new Fl_Box(w, h, 0, 0));
-        add(resizable());
+        resizable(content_);
         size_range(FormPeer::FrameLeft + FormPeer::FrameRight, 1);
+    }
+
+    Fl_Group& Content() const { return *content_; }
+
+    // FLTK offers no maximise box only to a window of one size; the pages
+    // keep a sizeable border without one, as Motif hints say to the window manager.
+    void show() override {
+        const bool mapping = !shown();
+        Fl_Double_Window::show();
+        if (mapping) WithoutMaximiseBox();
     }
 
     int handle(int event) override {
@@ -103,7 +116,19 @@ private:
             Application->HandleEvent([control] { control->SetFocus(); });
     }
 
+    void WithoutMaximiseBox() const {
+        enum : long { Functions = 1, Decorations = 2 };
+        enum : long { FuncResize = 2, FuncMove = 4, FuncMinimize = 8, FuncClose = 32 };
+        enum : long { DecorBorder = 2, DecorResizeHandle = 4, DecorTitle = 8, DecorMenu = 16, DecorMinimize = 32 };
+        const long hints[5] = {Functions | Decorations, FuncResize | FuncMove | FuncMinimize | FuncClose,
+                               DecorBorder | DecorResizeHandle | DecorTitle | DecorMenu | DecorMinimize, 0, 0};
+        const Atom atom = XInternAtom(fl_display, "_MOTIF_WM_HINTS", False);
+        XChangeProperty(fl_display, fl_xid(this), atom, atom, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(hints), 5);
+    }
+
     TForm& form_;
+    Fl_Group* content_;
 };
 
 FormPeer::FormPeer(TForm& form)
@@ -116,7 +141,7 @@ int FormPeer::ClientHeight(const TForm& form) { return std::max(1, form.Height()
 
 FormWindow& FormPeer::window() const { return *static_cast<FormWindow*>(Widget()); }
 
-Fl_Group* FormPeer::ChildGroup() const { return Widget() ? &window() : nullptr; }
+Fl_Group* FormPeer::ChildGroup() const { return Widget() ? &window().Content() : nullptr; }
 
 void FormPeer::CloseRequested(Fl_Widget*, void* peer) {
     // FLTK closes a window on Escape too; a page has no cancel button for it.

@@ -11,6 +11,7 @@
 #include "ClassicLook.h"
 #include "ClassicWidgets.h"
 #include "Dialogs.h"
+#include "ModalLoop.h"
 
 namespace {
 
@@ -24,13 +25,6 @@ const char* CaptionOf(int result) {
     for (const ButtonText& b : buttonTexts)
         if (b.result == result) return b.caption;
     return "?";
-}
-
-// What closing the box answers: its Cancel button, else No, else OK.
-int CancelResultOf(const std::vector<int>& buttons) {
-    for (int result : {mrCancel, mrNo, mrOk})
-        if (std::find(buttons.begin(), buttons.end(), result) != buttons.end()) return result;
-    return buttons.empty() ? mrCancel : buttons.back();
 }
 
 class MessageIcon : public Fl_Widget {
@@ -122,7 +116,7 @@ int RunMessageBox(const MessageBoxRequest& request) {
     const int clientH = iconTextH + spacing + buttonH + 2 * marginY;
 
     Fl_Group::current(nullptr);
-    MessageWindow window(clientW, clientH, CancelResultOf(request.buttons));
+    MessageWindow window(clientW, clientH, ClosingAnswer(request));
     window.copy_label(request.caption.c_str());
     window.add(new MessageIcon(marginX, marginY, request.kind));
     // Text shorter than the icon stands level with the icon's middle.
@@ -149,9 +143,9 @@ int RunMessageBox(const MessageBoxRequest& request) {
     }
 
     window.position(Fl::x() + (Fl::w() - clientW) / 2, Fl::y() + (Fl::h() - clientH) / 2);
+    // One size: FLTK then tells the window manager to offer no resizing and no maximise box.
+    window.size_range(clientW, clientH, clientW, clientH);
     if (request.disablesWindows) window.set_modal();
-    window.show();
-    if (defaultButton) defaultButton->take_focus();
-    while (window.shown()) Fl::wait();
+    modal::Run(window, defaultButton);
     return window.result;
 }
