@@ -14,7 +14,8 @@ export LC_ALL=C.UTF-8  # window titles are UTF-8
 # In a sanitizer build: leaks inside fontconfig are its caches, not ours.
 export LSAN_OPTIONS="suppressions=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
-WORK="" APP="" WIZARD_PID="" XVFB_PID=""
+WORK="" APP="" WIZARD_PID="" XVFB_PID="" WM_PID=""
+WINDOW_MANAGER=${WINDOW_MANAGER:-}
 
 fail() {
   {
@@ -26,6 +27,7 @@ fail() {
 
 x_session_stop() {
   [ -n "$WIZARD_PID" ] && kill "$WIZARD_PID" 2>/dev/null || true
+  [ -n "$WM_PID" ] && kill "$WM_PID" 2>/dev/null || true
   [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
   wait 2>/dev/null || true
   [ -n "$WORK" ] && rm -rf "$WORK"
@@ -34,7 +36,7 @@ x_session_stop() {
 x_session_start() {
   local bin_dir tool i
   bin_dir=$(cd "$1" && pwd) || fail "no folder $1"
-  for tool in Xvfb xdotool xwd convert; do
+  for tool in Xvfb xdotool xwd xwininfo xprop convert; do
     command -v "$tool" >/dev/null || fail "$tool is missing (tools/install-deps.sh installs it)"
   done
   [ -x "$bin_dir/stereogram-wizard" ] || fail "no $bin_dir/stereogram-wizard: build first"
@@ -72,7 +74,20 @@ x_session_start() {
   [ -n "$XVFB_PID" ] || { cat "$WORK/xvfb.log" >&2; fail "no Xvfb on any display from :$from"; }
   export DISPLAY=":$(head -n1 "$WORK/display")"
 
-  (cd "$WORK/elsewhere" && exec "$APP/stereogram-wizard") >"$WORK/wizard.log" 2>&1 &
+  if [ -n "$WINDOW_MANAGER" ]; then
+    command -v "$WINDOW_MANAGER" >/dev/null || fail "$WINDOW_MANAGER is missing (tools/install-deps.sh installs openbox)"
+    "$WINDOW_MANAGER" >"$WORK/wm.log" 2>&1 &
+    WM_PID=$!
+    # It is up once it has named itself on the root window.
+    for ((i = 0; i < timeout_s * 10; i++)); do
+      xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+      sleep 0.1
+    done
+  fi
+
+  # Standard input is a file open for writing too: the wizard must leave it alone.
+  : >"$WORK/stdin"
+  (cd "$WORK/elsewhere" && exec "$APP/stereogram-wizard") <>"$WORK/stdin" >"$WORK/wizard.log" 2>&1 &
   WIZARD_PID=$!
 }
 
@@ -85,7 +100,9 @@ wait_for_window() {
     for w in $(xdotool search --onlyvisible --class stereogram-wizard 2>/dev/null); do
       if [ "$(xdotool getwindowname "$w" 2>/dev/null)" = "$title" ]; then
         WIN=$w
-        eval "$(xdotool getwindowgeometry --shell "$w")"
+        # xwininfo, not xdotool: under a window manager xdotool adds the frame's offset twice.
+        eval "$(xwininfo -id "$w" | awk '/Absolute upper-left X/ { print "X=" $4 } /Absolute upper-left Y/ { print "Y=" $4 }
+          /^ *Width:/ { print "WIDTH=" $2 } /^ *Height:/ { print "HEIGHT=" $2 }')"
         return 0
       fi
     done
