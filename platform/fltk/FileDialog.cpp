@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include <FL/Fl.H>
@@ -193,39 +194,29 @@ private:
         widgets_.name->position(widgets_.name->size(), 0);
     }
 
-    // The checks and questions that the options ask for; the dialog closes
-    // only on a name that passes them.
+    // The dialog closes only on a name that passes the options' checks and questions.
     void Choose(const std::string& text) {
         if (text.empty()) return;
-        fs::path path = fs::path(chooser_.directory()) / text;  // an absolute text stays itself
-        std::error_code error;
-        if (!request_.save && !request_.defaultExt.empty() && !path.has_extension() && !fs::exists(path, error))
-            path += "." + request_.defaultExt;
-        const std::string name = path.filename().string();
-        const bool exists = fs::exists(path, error);
-        const unsigned options = request_.options;
-        if ((options & ofPathMustExist) && !fs::is_directory(path.parent_path(), error))
-            return Warn(path.string() + "\nPath does not exist.\nCheck the path and try again.");
-        if ((options & ofFileMustExist) && !exists)
-            return Warn(name + "\nFile not found.\nPlease verify the correct file name was given.");
-        if (request_.save && exists && (options & ofOverwritePrompt) &&
-            !Ask(name + " already exists.\nDo you want to replace it?"))
+        const fs::path path = fs::path(chooser_.directory()) / text;  // an absolute text stays itself
+        const FileNameVerdict verdict = JudgeFileName(request_, path.string());
+        switch (verdict.kind) {
+        case FileNameVerdict::Refuse:
+            Show(verdict.message, {mrOk});
             return;
-        if (request_.save && !exists && (options & ofCreatePrompt) &&
-            !Ask(name + "\nThis file does not exist.\nDo you want to create it?"))
-            return;
-        chosen_ = path.string();
+        case FileNameVerdict::Ask:
+            if (Show(verdict.message, {mrYes, mrNo}) != mrYes) return;
+            break;
+        case FileNameVerdict::Accept:
+            break;
+        }
+        chosen_ = verdict.path;
         window_->hide();
     }
 
-    void Warn(const std::string& text) const {
-        RunMessageBox({.kind = BoxKind::Warning, .caption = request_.title, .text = text, .buttons = {mrOk},
-                       .defaultButton = mrOk});
-    }
-
-    bool Ask(const std::string& text) const {
+    int Show(const AnsiString& text, std::vector<int> buttons) const {
+        const int first = buttons.front();
         return RunMessageBox({.kind = BoxKind::Warning, .caption = request_.title, .text = text,
-                              .buttons = {mrYes, mrNo}, .defaultButton = mrYes}) == mrYes;
+                              .buttons = std::move(buttons), .defaultButton = first});
     }
 
     struct TakenOver {
