@@ -2,11 +2,16 @@
 # wizard started from a copy of its folder, and xdotool helpers. Every wait
 # gives up after TIMEOUT seconds (default 20) with a message.
 #
-#   x_session_start BIN_DIR   Xvfb up, the wizard running; sets WORK, APP, WIZARD_PID
-#   wait_for_window TITLE     sets WIN and X, Y, WIDTH, HEIGHT of its client area
+#   x_session_start BIN_DIR   Xvfb up (and WINDOW_MANAGER, if set), the wizard
+#                             running with HOME in WORK and standard input the
+#                             file $WORK/stdin; sets WORK, APP, WIZARD_PID
+#   wait_for_window TITLE [N] until N (default 1) windows of that title are up;
+#                             sets WIN, the top one, and X, Y, WIDTH, HEIGHT of its client area
+#   wait_for_no_window TITLE  until no window has that title
 #   point X Y / click X Y     in the client area of the window found last
 #   wait_for_lines X Y W H N  until that part of it shows N lines of text
 #   wait_for_exit             sets STATUS to the wizard's exit status
+#   x_session_stop            the wizard, the window manager and Xvfb ended, WORK removed
 # The caller's EXIT trap must call x_session_stop.
 
 timeout_s=${TIMEOUT:-20}
@@ -31,6 +36,7 @@ x_session_stop() {
   [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
   wait 2>/dev/null || true
   [ -n "$WORK" ] && rm -rf "$WORK"
+  WORK="" APP="" WIZARD_PID="" XVFB_PID="" WM_PID=""
 }
 
 x_session_start() {
@@ -87,33 +93,52 @@ x_session_start() {
 
   # Standard input is a file open for writing too: the wizard must leave it alone.
   : >"$WORK/stdin"
-  (cd "$WORK/elsewhere" && exec "$APP/stereogram-wizard") <>"$WORK/stdin" >"$WORK/wizard.log" 2>&1 &
+  mkdir "$WORK/home"
+  (cd "$WORK/elsewhere" && HOME="$WORK/home" exec "$APP/stereogram-wizard") <>"$WORK/stdin" >"$WORK/wizard.log" 2>&1 &
   WIZARD_PID=$!
 }
 
 wizard_alive() { kill -0 "$WIZARD_PID" 2>/dev/null || fail "the wizard ended early"; }
 
-wait_for_window() {
-  local title=$1 w i
-  for ((i = 0; i < timeout_s * 10; i++)); do
-    wizard_alive
-    for w in $(xdotool search --onlyvisible --class stereogram-wizard 2>/dev/null); do
-      if [ "$(xdotool getwindowname "$w" 2>/dev/null)" = "$title" ]; then
-        WIN=$w
-        # xwininfo, not xdotool: under a window manager xdotool adds the frame's offset twice.
-        eval "$(xwininfo -id "$w" | awk '/Absolute upper-left X/ { print "X=" $4 } /Absolute upper-left Y/ { print "Y=" $4 }
-          /^ *Width:/ { print "WIDTH=" $2 } /^ *Height:/ { print "HEIGHT=" $2 }')"
-        return 0
-      fi
-    done
-    sleep 0.1
+# The visible windows of the program with that title, bottom to top.
+windows_titled() {
+  local w
+  for w in $(xdotool search --onlyvisible --class stereogram-wizard 2>/dev/null); do
+    [ "$(xdotool getwindowname "$w" 2>/dev/null)" = "$1" ] && echo "$w"
   done
-  fail "no window \"$title\" within ${timeout_s} s"
+  return 0
 }
 
-# Under Xvfb there is no window manager: no frame, and keys go to the window
-# under the pointer. (No --sync: it waits for a move that never comes when the
-# pointer is already there.)
+wait_for_window() {
+  local title=$1 count=${2:-1} found i
+  for ((i = 0; i < timeout_s * 10; i++)); do
+    wizard_alive
+    found=$(windows_titled "$title")
+    if [ -n "$found" ] && [ "$(wc -l <<<"$found")" -eq "$count" ]; then
+      WIN=$(tail -n1 <<<"$found")
+      # xwininfo, not xdotool: under a window manager xdotool adds the frame's offset twice.
+      eval "$(xwininfo -id "$WIN" | awk '/Absolute upper-left X/ { print "X=" $4 } /Absolute upper-left Y/ { print "Y=" $4 }
+        /^ *Width:/ { print "WIDTH=" $2 } /^ *Height:/ { print "HEIGHT=" $2 }')"
+      return 0
+    fi
+    sleep 0.1
+  done
+  fail "not $count window(s) \"$title\" within ${timeout_s} s"
+}
+
+wait_for_no_window() {
+  local i
+  for ((i = 0; i < timeout_s * 10; i++)); do
+    wizard_alive
+    [ -z "$(windows_titled "$1")" ] && return 0
+    sleep 0.1
+  done
+  fail "the window \"$1\" is still there after ${timeout_s} s"
+}
+
+# Under bare Xvfb there is no window manager: no frame, and keys go to the
+# window under the pointer. (No --sync: it waits for a move that never comes
+# when the pointer is already there.)
 point() { xdotool mousemove $((X + $1)) $((Y + $2)); }
 click() { point "$1" "$2"; xdotool click 1; sleep 0.1; }
 
