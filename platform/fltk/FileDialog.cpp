@@ -11,6 +11,7 @@
 #include <FL/Fl_File_Browser.H>
 #include <FL/Fl_File_Chooser.H>
 #include <FL/Fl_File_Input.H>
+#include <FL/Fl_Menu_Button.H>
 #include <FL/Fl_Return_Button.H>
 
 #include "Components.h"
@@ -58,6 +59,7 @@ std::vector<FilterEntry> FilterEntries(const AnsiString& filter) {
 // keeps them private, so they are found by kind.
 struct ChooserWidgets {
     Fl_Choice* types = nullptr;
+    Fl_Menu_Button* favourites = nullptr;
     Fl_File_Browser* list = nullptr;
     Fl_File_Input* name = nullptr;
     Fl_Return_Button* ok = nullptr;
@@ -67,6 +69,7 @@ void FindWidgets(Fl_Group& group, ChooserWidgets& found) {
     for (int i = 0; i < group.children(); ++i) {
         Fl_Widget* child = group.child(i);
         if (auto* w = dynamic_cast<Fl_Choice*>(child)) found.types = w;
+        else if (auto* w = dynamic_cast<Fl_Menu_Button*>(child)) found.favourites = w;
         else if (auto* w = dynamic_cast<Fl_File_Browser*>(child)) found.list = w;
         else if (auto* w = dynamic_cast<Fl_File_Input*>(child)) found.name = w;
         else if (auto* w = dynamic_cast<Fl_Return_Button*>(child)) found.ok = w;
@@ -86,7 +89,9 @@ public:
           filters_(FilterEntries(request.filter)),
           chooser_(".", "*", request.save ? Fl_File_Chooser::CREATE : Fl_File_Chooser::SINGLE, request.title.c_str()) {
         window_ = chooser_.newButton->window();
-        chooser_.preview(0);  // it could show no picture: FLTK reads no BMP here
+        // No preview: FLTK's chooser reads no BMP here, and could show no picture.
+        chooser_.preview(0);
+        chooser_.previewButton->hide();
         FindWidgets(*window_, widgets_);
         TakeOverTypes();
         TakeOver(*widgets_.ok, OkPressed);
@@ -107,8 +112,15 @@ public:
 private:
     using Handler = void (*)(FileDialog&, Fl_Widget&);
 
+    // The library's dialog has no favourite folders (FLTK would keep them
+    // in the user's settings): the file types take their place, wide
+    // enough for a description in full.
     void TakeOverTypes() {
         Fl_Choice& types = *widgets_.types;
+        Fl_Menu_Button& favourites = *widgets_.favourites;
+        favourites.hide();
+        types.size(favourites.x() + favourites.w() - types.x(), types.h());
+        types.parent()->init_sizes();
         types.clear();
         if (filters_.empty()) filters_.push_back({"", "*"});
         for (const FilterEntry& entry : filters_) {

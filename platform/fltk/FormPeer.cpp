@@ -6,9 +6,9 @@
 #include <FL/Fl.H>
 #include <FL/Fl_Double_Window.H>
 #include <FL/Fl_Group.H>
-#include <FL/x.H>
 
 #include "Application.h"
+#include "WindowHints.h"
 
 namespace {
 
@@ -60,12 +60,11 @@ public:
 
     Fl_Group& Content() const { return *content_; }
 
-    // FLTK offers no maximise box only to a window of one size; the pages
-    // keep a sizeable border without one, as Motif hints say to the window manager.
+    // A sizeable border, a minimise box and no maximise box.
     void show() override {
         const bool mapping = !shown();
         Fl_Double_Window::show();
-        if (mapping) WithoutMaximiseBox();
+        if (mapping) TellBorderIcons(*this, {.sizeable = true, .minimise = true});
     }
 
     int handle(int event) override {
@@ -114,17 +113,6 @@ private:
         TWinControl* control = ControlOfFocus(form_, focus);
         if (control && form_.ActiveControl() != control)
             Application->HandleEvent([control] { control->SetFocus(); });
-    }
-
-    void WithoutMaximiseBox() const {
-        enum : long { Functions = 1, Decorations = 2 };
-        enum : long { FuncResize = 2, FuncMove = 4, FuncMinimize = 8, FuncClose = 32 };
-        enum : long { DecorBorder = 2, DecorResizeHandle = 4, DecorTitle = 8, DecorMenu = 16, DecorMinimize = 32 };
-        const long hints[5] = {Functions | Decorations, FuncResize | FuncMove | FuncMinimize | FuncClose,
-                               DecorBorder | DecorResizeHandle | DecorTitle | DecorMenu | DecorMinimize, 0, 0};
-        const Atom atom = XInternAtom(fl_display, "_MOTIF_WM_HINTS", False);
-        XChangeProperty(fl_display, fl_xid(this), atom, atom, 32, PropModeReplace,
-                        reinterpret_cast<const unsigned char*>(hints), 5);
     }
 
     TForm& form_;

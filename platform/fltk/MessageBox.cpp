@@ -12,6 +12,7 @@
 #include "ClassicWidgets.h"
 #include "Dialogs.h"
 #include "ModalLoop.h"
+#include "WindowHints.h"
 
 namespace {
 
@@ -85,6 +86,13 @@ public:
     }
     int result;
 
+    // One size, a close box and nothing more.
+    void show() override {
+        const bool mapping = !shown();
+        Fl_Double_Window::show();
+        if (mapping) TellBorderIcons(*this, {.sizeable = false, .minimise = false});
+    }
+
     static void Chosen(Fl_Widget* button, long result) {
         auto* window = static_cast<MessageWindow*>(button->window());
         window->result = static_cast<int>(result);
@@ -143,7 +151,7 @@ int RunMessageBox(const MessageBoxRequest& request) {
     }
 
     window.position(Fl::x() + (Fl::w() - clientW) / 2, Fl::y() + (Fl::h() - clientH) / 2);
-    // One size: FLTK then tells the window manager to offer no resizing and no maximise box.
+    // One size, which window managers that skip the Motif hints read here.
     window.size_range(clientW, clientH, clientW, clientH);
     if (request.disablesWindows) window.set_modal();
     modal::Run(window, defaultButton);

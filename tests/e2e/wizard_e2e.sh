@@ -20,24 +20,33 @@ source "$(dirname "$0")/x_session.sh"
 bin_dir=$(cd "${1:?usage: wizard_e2e.sh BIN_DIR}" && pwd)
 trap x_session_stop EXIT
 
-# The Motif hints of the window found last (flags, functions, decorations):
-# resizing without maximising, a border with handles and no maximise box.
-expect_sizeable_without_maximise() {
-  local hints flags functions decorations
+# The Motif hints of the window found last: flags, functions, decorations.
+motif_hints() {
+  local hints
   hints=$(xprop -id "$WIN" _MOTIF_WM_HINTS)
   read -r flags functions decorations _ <<<"$(tr -d , <<<"${hints#*= }")"
-  (( (flags & 1) && !(functions & 1) && (functions & 2) && !(functions & 16) &&
-     (flags & 2) && !(decorations & 1) && (decorations & 4) && !(decorations & 64) )) ||
-    fail "$1 does not say sizeable without a maximise box: $hints"
+  # Both fields given, each a list of what is allowed (no "all but" bit).
+  (( (flags & 3) == 3 && !(functions & 1) && !(decorations & 1) )) || fail "$1 has the hints $hints"
 }
 
-# A box of one size tells the window manager so: its minimum size is its maximum.
+# A page: resizing and minimising, a border with handles, no maximise box.
+expect_sizeable_without_maximise() {
+  local flags functions decorations
+  motif_hints "$1"
+  (( (functions & 2) && (functions & 8) && !(functions & 16) && (decorations & 4) && (decorations & 32) &&
+     !(decorations & 64) )) || fail "$1 does not say sizeable without a maximise box: $functions, $decorations"
+}
+
+# A box: one size, its minimum size its maximum, no minimise or maximise box.
 expect_one_size() {
-  local hints min max
+  local hints min max flags functions decorations
   hints=$(xprop -id "$WIN" WM_NORMAL_HINTS)
   min=$(sed -n 's/.*minimum size: //p' <<<"$hints")
   max=$(sed -n 's/.*maximum size: //p' <<<"$hints")
   [ -n "$min" ] && [ "$min" = "$max" ] && [ "$min" = "$WIDTH by $HEIGHT" ] || fail "$1 is not of one size: $hints"
+  motif_hints "$1"
+  (( !(functions & (2 | 8 | 16)) && !(decorations & (4 | 32 | 64)) )) ||
+    fail "$1 offers resizing, minimising or maximising: $functions, $decorations"
 }
 
 client_size() { xwininfo -id "$WIN" | awk '/^ *Width:/ { w = $2 } /^ *Height:/ { h = $2 } END { print w "x" h }'; }
