@@ -1,6 +1,7 @@
 #include "FileDialog.h"
 
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -93,6 +94,8 @@ public:
         chooser_.preview(0);
         chooser_.previewButton->hide();
         FindWidgets(*window_, widgets_);
+        if (!widgets_.types || !widgets_.favourites || !widgets_.list || !widgets_.name || !widgets_.ok)
+            throw std::logic_error("FLTK's file chooser lacks a widget the file dialogs take over");
         TakeOverTypes();
         TakeOver(*widgets_.ok, OkPressed);
         TakeOver(*widgets_.name, NameChanged);

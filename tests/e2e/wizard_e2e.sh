@@ -10,8 +10,9 @@
 #     command line's for the same settings, leave through "Отмена" and Yes.
 #  2. A missing depth map opens the error box; with the box still open,
 #     "Отмена" on page 1 and Yes end the program.
-# Each session expects exit status 0, the standard input (a file open for
-# writing) untouched, and no list of recently used files in HOME.
+# Each session expects exit status 0, nothing on the terminal, the standard
+# input (a file open for writing) untouched, and no list of recently used
+# files in HOME.
 #
 # usage: wizard_e2e.sh BIN_DIR
 #   BIN_DIR holds stereogram-wizard, stereogram, deepmaps/ and textures/.
@@ -79,6 +80,7 @@ expect_clean_ending() {
   [ "$STATUS" = 0 ] || fail "the wizard ended with status $STATUS"
   [ ! -s "$WORK/stdin" ] || fail "the wizard wrote $(stat -c %s "$WORK/stdin") bytes to its standard input"
   [ -z "$(find "$WORK/home" -name 'recently-used*')" ] || fail "a file dialog added to the recently used files"
+  [ ! -s "$WORK/wizard.log" ] || fail "the wizard wrote to its terminal"
 }
 
 # The chooser's name field, in its client area.
