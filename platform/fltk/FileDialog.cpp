@@ -91,6 +91,7 @@ public:
           chooser_(".", "*", request.save ? Fl_File_Chooser::CREATE : Fl_File_Chooser::SINGLE, request.title.c_str()) {
         window_ = chooser_.newButton->window();
         // No preview: FLTK's chooser reads no BMP here, and could show no picture.
+        userPreview_ = chooser_.preview();
         chooser_.preview(0);
         chooser_.previewButton->hide();
         FindWidgets(*window_, widgets_);
@@ -102,6 +103,12 @@ public:
         TakeOver(*widgets_.list, ListClicked);
         Seed();
     }
+
+    // FLTK keeps the preview switch in the user's settings, which every FLTK
+    // program shares: it is left as the user had it.
+    ~FileDialog() { chooser_.preview(userPreview_); }
+    FileDialog(const FileDialog&) = delete;
+    FileDialog& operator=(const FileDialog&) = delete;
 
     bool Run() {
         window_->position(Fl::x() + (Fl::w() - window_->w()) / 2, Fl::y() + (Fl::h() - window_->h()) / 2);
@@ -248,6 +255,7 @@ private:
     ChooserWidgets widgets_;
     std::vector<TakenOver> takenOver_;
     std::string chosen_;
+    int userPreview_ = 1;
 };
 
 }  // namespace

@@ -80,6 +80,8 @@ expect_clean_ending() {
   [ "$STATUS" = 0 ] || fail "the wizard ended with status $STATUS"
   [ ! -s "$WORK/stdin" ] || fail "the wizard wrote $(stat -c %s "$WORK/stdin") bytes to its standard input"
   [ -z "$(find "$WORK/home" -name 'recently-used*')" ] || fail "a file dialog added to the recently used files"
+  # FLTK's chooser keeps its preview switch, on by default, in settings that every FLTK program shares.
+  ! grep -rqs '^preview:0' "$WORK/home" || fail "the file dialogs turned off the preview of the user's other FLTK programs"
   [ ! -s "$WORK/wizard.log" ] || fail "the wizard wrote to its terminal"
 }
 
