@@ -90,13 +90,13 @@ public:
           filters_(FilterEntries(request.filter)),
           chooser_(".", "*", request.save ? Fl_File_Chooser::CREATE : Fl_File_Chooser::SINGLE, request.title.c_str()) {
         window_ = chooser_.newButton->window();
+        FindWidgets(*window_, widgets_);
+        if (!widgets_.types || !widgets_.favourites || !widgets_.list || !widgets_.name || !widgets_.ok)
+            throw std::logic_error("FLTK's file chooser lacks a widget the file dialogs take over");
         // No preview: FLTK's chooser reads no BMP here, and could show no picture.
         userPreview_ = chooser_.preview();
         chooser_.preview(0);
         chooser_.previewButton->hide();
-        FindWidgets(*window_, widgets_);
-        if (!widgets_.types || !widgets_.favourites || !widgets_.list || !widgets_.name || !widgets_.ok)
-            throw std::logic_error("FLTK's file chooser lacks a widget the file dialogs take over");
         TakeOverTypes();
         TakeOver(*widgets_.ok, OkPressed);
         TakeOver(*widgets_.name, NameChanged);
