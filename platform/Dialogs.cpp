@@ -53,12 +53,13 @@ int MessageBoxA(void* owner, const char* text, const char* caption, unsigned typ
 FileNameVerdict JudgeFileName(const FileDialogRequest& request, const AnsiString& given) {
     namespace fs = std::filesystem;
     std::error_code error;
+    const auto isFile = [&error](const fs::path& path) { return fs::exists(path, error) && !fs::is_directory(path, error); };
     fs::path path(given);
     // The open dialog takes a name without extension as it is when that file exists.
-    if (!request.defaultExt.empty() && !path.has_extension() && (request.save || !fs::exists(path, error)))
+    if (!request.defaultExt.empty() && !path.has_extension() && (request.save || !isFile(path)))
         path += "." + request.defaultExt;
     const AnsiString name = path.filename().string();
-    const bool exists = fs::exists(path, error);
+    const bool exists = isFile(path);
     if ((request.options & ofPathMustExist) && !fs::is_directory(path.parent_path(), error))
         return {FileNameVerdict::Refuse, path.string(), path.string() + "\nPath does not exist.\nCheck the path and try again."};
     if ((request.options & ofFileMustExist) && !exists)

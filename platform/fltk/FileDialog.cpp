@@ -189,6 +189,8 @@ private:
             input.position(position, mark);
         }
         self.Original(name);
+        // As in the library's dialog, OK takes any name and says what is wrong with it.
+        if (*input.value()) self.widgets_.ok->activate();
     }
 
     // A double click on a file chooses it; the rest is FLTK's.
@@ -216,10 +218,12 @@ private:
         widgets_.name->position(widgets_.name->size(), 0);
     }
 
-    // The dialog closes only on a name that passes the options' checks and questions.
+    // A folder's name opens the folder; the dialog closes only on a file's
+    // name that passes the options' checks and questions.
     void Choose(const std::string& text) {
         if (text.empty()) return;
         const fs::path path = fs::path(chooser_.directory()) / text;  // an absolute text stays itself
+        if (std::error_code error; fs::is_directory(path, error)) return chooser_.directory(path.c_str());
         const FileNameVerdict verdict = JudgeFileName(request_, path.string());
         switch (verdict.kind) {
         case FileNameVerdict::Refuse:

@@ -118,6 +118,8 @@ TEST(FileNameVerdictTest, DefaultExtensionChecksAndQuestionsFollowTheOptions) {
          "nothere.bmp\nFile not found.\nPlease verify the correct file name was given."},
         {"open a missing file without extension", open, in + "nothere", V::Refuse, in + "nothere.bmp",
          "nothere.bmp\nFile not found.\nPlease verify the correct file name was given."},
+        {"open a folder", open, in + "sub", V::Refuse, in + "sub.bmp",
+         "sub.bmp\nFile not found.\nPlease verify the correct file name was given."},
         {"open in a missing folder", open, in + "gone/cup.bmp", V::Refuse, in + "gone/cup.bmp",
          in + "gone/cup.bmp\nPath does not exist.\nCheck the path and try again."},
         {"save over a file", save, in + "cup.bmp", V::Ask, in + "cup.bmp", "cup.bmp already exists.\nDo you want to replace it?"},

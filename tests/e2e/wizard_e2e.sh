@@ -85,8 +85,9 @@ expect_clean_ending() {
   [ ! -s "$WORK/wizard.log" ] || fail "the wizard wrote to its terminal"
 }
 
-# The chooser's name field, in its client area.
+# The chooser's name field and OK button, in its client area.
 name_field=(300 322)
+ok_button=(355 357)
 
 # ---- session 1
 x_session_start "$bin_dir"
@@ -118,7 +119,7 @@ wait_for_no_window "$dialog"
 
 # "Выбрать" of the result (353, 172, 79 × 25): the save dialog opens in the
 # program's folder ("rendered" is not there yet) and asks before it creates
-# a file: No keeps it open, Yes takes the name.
+# a file: No keeps it open, and OK asks again; Yes takes the name.
 wait_for_window "Шаг 1: Выбор файлов"
 click 392 184
 dialog="Выбор результирующего файла стереограммы"
@@ -130,8 +131,7 @@ wait_for_window "$dialog" 2
 point $((WIDTH / 2)) $((HEIGHT / 2))
 xdotool key n
 wait_for_window "$dialog"
-click "${name_field[@]}"
-xdotool key Return
+click "${ok_button[@]}"
 wait_for_window "$dialog" 2
 point $((WIDTH / 2)) $((HEIGHT / 2))
 xdotool key y
