@@ -32,6 +32,8 @@ public:
     void ProcessMessages();
     // Sets Terminated and asks the message loop to end when it next looks at
     // its queue: the handler running now, and a nested ProcessMessages, go on.
+    // Every modal box or dialog ends at once, open or yet to come, so nothing
+    // more is asked on the way out.
     void Terminate();
     bool Terminated() const { return terminated_; }
 

@@ -1,5 +1,9 @@
 #include "Dialogs.h"
 
+#include <filesystem>
+#include <system_error>
+
+#include "FileDialogs.h"
 #include "WidgetSet.h"
 
 namespace {
@@ -44,4 +48,25 @@ int MessageBoxA(void* owner, const char* text, const char* caption, unsigned typ
                                               .buttons = {IDOK},
                                               .defaultButton = IDOK,
                                               .disablesWindows = owner != nullptr});
+}
+
+FileNameVerdict JudgeFileName(const FileDialogRequest& request, const AnsiString& given) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const auto isFile = [&error](const fs::path& path) { return fs::exists(path, error) && !fs::is_directory(path, error); };
+    fs::path path(given);
+    // The open dialog takes a name without extension as it is when that file exists.
+    if (!request.defaultExt.empty() && !path.has_extension() && (request.save || !isFile(path)))
+        path += "." + request.defaultExt;
+    const AnsiString name = path.filename().string();
+    const bool exists = isFile(path);
+    if ((request.options & ofPathMustExist) && !fs::is_directory(path.parent_path(), error))
+        return {FileNameVerdict::Refuse, path.string(), path.string() + "\nPath does not exist.\nCheck the path and try again."};
+    if ((request.options & ofFileMustExist) && !exists)
+        return {FileNameVerdict::Refuse, path.string(), name + "\nFile not found.\nPlease verify the correct file name was given."};
+    if (request.save && exists && (request.options & ofOverwritePrompt))
+        return {FileNameVerdict::Ask, path.string(), name + " already exists.\nDo you want to replace it?"};
+    if (request.save && !exists && (request.options & ofCreatePrompt))
+        return {FileNameVerdict::Ask, path.string(), name + "\nThis file does not exist.\nDo you want to create it?"};
+    return {FileNameVerdict::Accept, path.string(), ""};
 }

@@ -26,6 +26,10 @@ struct MessageBoxRequest {
     bool disablesWindows = true;
 };
 
+// What closing a box with its close box answers: its Cancel button, else No,
+// else OK, else its last button.
+int ClosingAnswer(const MessageBoxRequest& request);
+
 struct FileDialogRequest {
     bool save = false;
     AnsiString title;
@@ -53,7 +57,9 @@ public:
     virtual TextExtent MeasureText(const AnsiString& text) = 0;
     // Runs a modal box; returns the modal result of the button pressed.
     virtual int ShowMessageBox(const MessageBoxRequest& request) = 0;
-    // Runs a modal file dialog; true with request.fileName set when a file was chosen.
+    // Runs a modal file dialog; true with request.fileName set when a file was
+    // chosen. The dialog itself holds the user to the request's options (a
+    // name that must exist, the questions before replacing or creating a file).
     virtual bool RunFileDialog(FileDialogRequest& request) = 0;
     // The message loop: returns once Terminate has been asked and the loop
     // looks at its queue. Each event is handled inside Application->HandleEvent.
@@ -61,7 +67,10 @@ public:
     // Handles every pending event and returns when none is left, even after
     // Terminate: the loop that ends is Run's, once the current handler returns.
     virtual void ProcessMessages() = 0;
-    // Asks Run to return; the handler that asks carries on to its end.
+    // Asks Run to return, and ends every modal loop: a box or dialog open now
+    // closes at once, and one asked for afterwards is never shown, a box
+    // answering ClosingAnswer and a file dialog cancelled. The handler that
+    // asks, and a nested ProcessMessages, carry on to their end.
     virtual void Terminate() = 0;
 };
 

@@ -6,7 +6,7 @@ packages=(
   g++ clang cmake ninja-build make
   libstb-dev libfltk1.3-dev fonts-liberation2
   libgtest-dev libbenchmark-dev libclang-rt-14-dev
-  xvfb xauth xdotool x11-apps imagemagick netpbm time
+  xvfb xauth xdotool x11-apps x11-utils openbox imagemagick netpbm time
 )
 missing=()
 for p in "${packages[@]}"; do

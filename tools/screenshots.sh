@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Screenshots of the wizard under a private Xvfb, each cropped to its window:
-# page 1 with the texture ticked, page 2 with the quality moved, page 3 after a
-# run, the exit question and page 1's error box.
+# Screenshots of the wizard under a private Xvfb, each cropped to its window
+# (with its frame when WINDOW_MANAGER, e.g. openbox, runs): page 1 with the
+# texture ticked, the open and the save dialog, page 2 with the quality moved,
+# page 3 after a run, the exit question and page 1's error box.
 #
-# usage: tools/screenshots.sh [BIN_DIR [OUT_DIR]]
+# usage: [WINDOW_MANAGER=openbox] tools/screenshots.sh [BIN_DIR [OUT_DIR]]
 #   BIN_DIR defaults to build/bin, OUT_DIR to docs/screenshots.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -15,17 +16,34 @@ out_dir=$(cd "$out_dir" && pwd)
 trap x_session_stop EXIT
 x_session_start "$bin_dir"
 
-# The screen, cut to the window found last: what lies over it shows too.
+# The screen, cut to the window found last and its frame: what lies over it shows too.
 shoot() {
+  local left=0 right=0 top=0 bottom=0 extents
   xdotool mousemove 0 0  # no pointer hovering over the picture
   sleep 0.3
-  xwd -silent -root | convert xwd:- -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$out_dir/$1"
+  extents=$(xprop -id "$WIN" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.* = //p' | tr -d ,)
+  [ -n "$extents" ] && read -r left right top bottom <<<"$extents"
+  xwd -silent -root |
+    convert xwd:- -crop "$((WIDTH + left + right))x$((HEIGHT + top + bottom))+$((X - left))+$((Y - top))" +repage "$out_dir/$1"
   echo "$out_dir/$1"
+}
+
+# A file dialog opened by the "Выбрать" at X Y, shot and cancelled.
+shoot_dialog() {
+  click "$1" "$2"
+  wait_for_window "$3"
+  shoot "$4"
+  point $((WIDTH / 2)) $((HEIGHT / 2))
+  xdotool key Escape
+  wait_for_no_window "$3"
+  wait_for_window "Шаг 1: Выбор файлов"
 }
 
 wait_for_window "Шаг 1: Выбор файлов"
 click 20 76  # "Использовать текстуру"
 shoot page1.png
+shoot_dialog 391 54 "Выбор файла карты глубины" open-dialog.png
+shoot_dialog 392 184 "Выбор результирующего файла стереограммы" save-dialog.png
 
 # "Вперёд>" with no depth-map name: the error box. Its OK is pressed with Enter.
 click 100 54

@@ -1,6 +1,6 @@
 #pragma once
-// The open and save dialogs through FLTK's native file chooser (GTK's when
-// GTK is there, FLTK's own otherwise).
+// The open and save dialogs: FLTK's own file chooser, modal over the pages,
+// held to the library's filter and options (FileDialog.cpp says how).
 #include "WidgetSet.h"
 
 // True with request.fileName the chosen full path; false when cancelled.

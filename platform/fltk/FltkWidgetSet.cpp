@@ -13,6 +13,7 @@
 #include "Form.h"
 #include "FormPeer.h"
 #include "MessageBox.h"
+#include "ModalLoop.h"
 
 std::unique_ptr<FltkWidgetSet> FltkWidgetSet::Open(std::string& error) {
     const char* name = std::getenv("DISPLAY");
@@ -70,12 +71,9 @@ int FltkWidgetSet::ShowMessageBox(const MessageBoxRequest& request) { return Run
 bool FltkWidgetSet::RunFileDialog(FileDialogRequest& request) { return ::RunFileDialog(request); }
 
 void FltkWidgetSet::Run() {
-    while (!terminated_) Fl::wait();
+    while (!modal::Ending()) Fl::wait();
 }
 
 void FltkWidgetSet::ProcessMessages() { Fl::check(); }
 
-void FltkWidgetSet::Terminate() {
-    terminated_ = true;
-    Fl::awake();  // wakes a loop that waits with nothing else to do
-}
+void FltkWidgetSet::Terminate() { modal::EndAll(); }

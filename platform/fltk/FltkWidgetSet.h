@@ -26,5 +26,4 @@ public:
 
 private:
     FltkWidgetSet() = default;
-    bool terminated_ = false;
 };

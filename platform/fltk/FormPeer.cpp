@@ -4,11 +4,12 @@
 #include <vector>
 
 #include <FL/Fl.H>
-#include <FL/Fl_Box.H>
 #include <FL/Fl_Double_Window.H>
+#include <FL/Fl_Group.H>
 
 #include "Application.h"
 #include "Form.h"
+#include "WindowHints.h"
 
 namespace {
 
@@ -48,12 +49,23 @@ TWinControl* ControlOfFocus(const TWinControl& parent, const Fl_Widget* focus) {
 class FormWindow : public Fl_Double_Window {
 public:
     FormWindow(TForm& form, int w, int h) : Fl_Double_Window(w, h), form_(form) {
+        // Sizeable, every control keeping its design place and size: the
+        // window's one resizable child is a group that moves none of its own.
+        content_ = new Fl_Group(0, 0, w, h);
+        content_->end();
+        content_->resizable(nullptr);
         end();
-        // Sizeable, the controls staying where they are: the one widget that
-        // grows is an empty box in the bottom right corner.
-        resizable(new Fl_Box(w, h, 0, 0));
-        add(resizable());
+        resizable(content_);
         size_range(FormPeer::FrameLeft + FormPeer::FrameRight, 1);
+    }
+
+    Fl_Group& Content() const { return *content_; }
+
+    // A sizeable border, a minimise box and no maximise box.
+    void show() override {
+        const bool mapping = !shown();
+        Fl_Double_Window::show();
+        if (mapping) TellBorderIcons(*this, {.sizeable = true, .minimise = true});
     }
 
     int handle(int event) override {
@@ -105,6 +117,7 @@ private:
     }
 
     TForm& form_;
+    Fl_Group* content_;
 };
 
 FormPeer::FormPeer(TForm& form)
@@ -117,7 +130,7 @@ int FormPeer::ClientHeight(const TForm& form) { return std::max(1, form.Height()
 
 FormWindow& FormPeer::window() const { return *static_cast<FormWindow*>(Widget()); }
 
-Fl_Group* FormPeer::ChildGroup() const { return Widget() ? &window() : nullptr; }
+Fl_Group* FormPeer::ChildGroup() const { return Widget() ? &window().Content() : nullptr; }
 
 void FormPeer::CloseRequested(Fl_Widget*, void* peer) {
     // FLTK closes a window on Escape too; a page has no cancel button for it.

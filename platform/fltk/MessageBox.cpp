@@ -11,6 +11,8 @@
 #include "ClassicLook.h"
 #include "ClassicWidgets.h"
 #include "Dialogs.h"
+#include "ModalLoop.h"
+#include "WindowHints.h"
 
 namespace {
 
@@ -24,13 +26,6 @@ const char* CaptionOf(int result) {
     for (const ButtonText& b : buttonTexts)
         if (b.result == result) return b.caption;
     return "?";
-}
-
-// What closing the box answers: its Cancel button, else No, else OK.
-int CancelResultOf(const std::vector<int>& buttons) {
-    for (int result : {mrCancel, mrNo, mrOk})
-        if (std::find(buttons.begin(), buttons.end(), result) != buttons.end()) return result;
-    return buttons.empty() ? mrCancel : buttons.back();
 }
 
 class MessageIcon : public Fl_Widget {
@@ -91,6 +86,13 @@ public:
     }
     int result;
 
+    // One size, a close box and nothing more.
+    void show() override {
+        const bool mapping = !shown();
+        Fl_Double_Window::show();
+        if (mapping) TellBorderIcons(*this, {.sizeable = false, .minimise = false});
+    }
+
     static void Chosen(Fl_Widget* button, long result) {
         auto* window = static_cast<MessageWindow*>(button->window());
         window->result = static_cast<int>(result);
@@ -122,7 +124,7 @@ int RunMessageBox(const MessageBoxRequest& request) {
     const int clientH = iconTextH + spacing + buttonH + 2 * marginY;
 
     Fl_Group::current(nullptr);
-    MessageWindow window(clientW, clientH, CancelResultOf(request.buttons));
+    MessageWindow window(clientW, clientH, ClosingAnswer(request));
     window.copy_label(request.caption.c_str());
     window.add(new MessageIcon(marginX, marginY, request.kind));
     // Text shorter than the icon stands level with the icon's middle.
@@ -149,9 +151,9 @@ int RunMessageBox(const MessageBoxRequest& request) {
     }
 
     window.position(Fl::x() + (Fl::w() - clientW) / 2, Fl::y() + (Fl::h() - clientH) / 2);
+    // One size, which window managers that skip the Motif hints read here.
+    window.size_range(clientW, clientH, clientW, clientH);
     if (request.disablesWindows) window.set_modal();
-    window.show();
-    if (defaultButton) defaultButton->take_focus();
-    while (window.shown()) Fl::wait();
+    modal::Run(window, defaultButton);
     return window.result;
 }

@@ -32,14 +32,17 @@ HeadlessWidgetSet& HeadlessWidgetSet::Install() {
 
 HeadlessPeer* HeadlessWidgetSet::PeerOf(const TControl& control) { return dynamic_cast<HeadlessPeer*>(control.Peer()); }
 
-void HeadlessWidgetSet::AnswerNextBox(int modalResult) { boxAnswers_.push_back(modalResult); }
+void HeadlessWidgetSet::AnswerNextBox(int modalResult) { boxAnswers_.push_back({modalResult, false}); }
+
+void HeadlessWidgetSet::AnswerNextBoxAfterEvents(int modalResult) { boxAnswers_.push_back({modalResult, true}); }
 
 void HeadlessWidgetSet::ChooseNextFile(std::optional<AnsiString> path) { fileAnswers_.push_back(std::move(path)); }
 
 void HeadlessWidgetSet::PostUserEvent(std::function<void()> event) { events_.push_back(std::move(event)); }
 
 void HeadlessWidgetSet::ExpectScriptUsed() const {
-    for (int answer : boxAnswers_) Broken("No message box came for the scripted answer " + std::to_string(answer));
+    for (const BoxAnswer& answer : boxAnswers_)
+        Broken("No message box came for the scripted answer " + std::to_string(answer.modalResult));
     for (const auto& answer : fileAnswers_)
         Broken("No file dialog came for the scripted answer " + answer.value_or("(cancel)"));
     if (!events_.empty()) Broken(std::to_string(events_.size()) + " posted user event(s) were never handled");
@@ -66,19 +69,25 @@ TextExtent HeadlessWidgetSet::MeasureText(const AnsiString& text) {
 }
 
 int HeadlessWidgetSet::ShowMessageBox(const MessageBoxRequest& request) {
+    if (quitRequested_) return ClosingAnswer(request);
     boxes_.push_back(request);
     if (boxAnswers_.empty()) {
         Broken("A message box came with no scripted answer: \"" + request.caption + "\": " + request.text);
         return request.defaultButton;
     }
-    const int answer = boxAnswers_.front();
+    const BoxAnswer answer = boxAnswers_.front();
     boxAnswers_.pop_front();
-    if (std::find(request.buttons.begin(), request.buttons.end(), answer) == request.buttons.end())
-        Broken("The scripted answer " + std::to_string(answer) + " is no button of the box: " + request.text);
-    return answer;
+    if (answer.afterEvents) {
+        while (!events_.empty() && !quitRequested_) HandleNextEvent();
+        if (quitRequested_) return ClosingAnswer(request);
+    }
+    if (std::find(request.buttons.begin(), request.buttons.end(), answer.modalResult) == request.buttons.end())
+        Broken("The scripted answer " + std::to_string(answer.modalResult) + " is no button of the box: " + request.text);
+    return answer.modalResult;
 }
 
 bool HeadlessWidgetSet::RunFileDialog(FileDialogRequest& request) {
+    if (quitRequested_) return false;
     fileDialogs_.push_back(request);
     if (fileAnswers_.empty()) {
         Broken("A file dialog came with no scripted answer: " + request.title);

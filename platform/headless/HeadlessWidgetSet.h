@@ -5,7 +5,8 @@
 // one shown is recorded, so a test reads exactly what a user would have seen.
 // A box or dialog with no scripted answer is a broken expectation (and is
 // answered with its default button, or cancelled), as is a scripted answer
-// that no box used; the test program decides what one does.
+// that no box used; the test program decides what one does. After Terminate
+// no box or dialog is shown or recorded.
 //
 //   HeadlessProgram program;                 // widget set + Application
 //   program.headless.AnswerNextBox(mrNo);
@@ -46,6 +47,10 @@ public:
 
     // The script. Answers are used in the order given.
     void AnswerNextBox(int modalResult);
+    // The next box stays open while its own loop handles every posted user
+    // event, as a real modal loop does, and is then answered with modalResult;
+    // a Terminate among those events ends it first, with ClosingAnswer.
+    void AnswerNextBoxAfterEvents(int modalResult);
     void ChooseNextFile(std::optional<AnsiString> path);  // std::nullopt: the user cancels
     // Something the user does; the next ProcessMessages or Run handles it.
     void PostUserEvent(std::function<void()> event);
@@ -74,7 +79,11 @@ public:
 private:
     void HandleNextEvent();
 
-    std::deque<int> boxAnswers_;
+    struct BoxAnswer {
+        int modalResult;
+        bool afterEvents;
+    };
+    std::deque<BoxAnswer> boxAnswers_;
     std::deque<std::optional<AnsiString>> fileAnswers_;
     std::deque<std::function<void()>> events_;
     std::vector<MessageBoxRequest> boxes_;

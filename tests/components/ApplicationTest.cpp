@@ -4,6 +4,7 @@
 
 #include "Application.h"
 #include "Dialogs.h"
+#include "FileDialogs.h"
 #include "Exception.h"
 #include "HeadlessWidgetSet.h"
 
@@ -90,6 +91,35 @@ TEST_F(ApplicationTest, TerminateDuringANestedProcessMessagesTakesEffectWhenTheH
     EXPECT_EQ(steps, (std::vector<AnsiString>{"run starts", "close box", "repaint", "run saves", "run ends"}));
     EXPECT_EQ(headless.ProcessMessagesCalls(), 2);
     EXPECT_TRUE(Application->Terminated());
+}
+
+// A box open when Terminate comes ends as its close box would end it, whatever
+// the user would have pressed; boxes and dialogs asked for afterwards are
+// never shown, and the same answers come back at once.
+TEST_F(ApplicationTest, TerminateEndsTheOpenBoxAndEveryLaterBoxAndDialog) {
+    headless.AnswerNextBoxAfterEvents(mrYes);
+    headless.PostUserEvent([] { Application->Terminate(); });
+    EXPECT_EQ(MessageDlg("Вы действительно хотите выйти?", mtConfirmation, mbYes | mbNo, 0), mrNo);
+    ASSERT_EQ(headless.Boxes().size(), 1u);
+
+    const struct {
+        const char* name;
+        std::function<int()> ask;
+        int answer;
+    } later[] = {
+        {"yes and no", [] { return MessageDlg("?", mtConfirmation, mbYes | mbNo, 0); }, mrNo},
+        {"yes, no and cancel", [] { return MessageDlg("?", mtWarning, mbYes | mbNo | mbCancel, 0); }, mrCancel},
+        {"error box", [] { return MessageBoxA(nullptr, "-", "Ошибка!", MB_ICONERROR); }, IDOK},
+        {"exception box", [] { Application->ShowException(Exception("late")); return mrNone; }, mrNone},
+        {"open dialog", [] { TOpenDialog dialog(nullptr); return int(dialog.Execute()); }, 0},
+        {"save dialog", [] { TSaveDialog dialog(nullptr); return int(dialog.Execute()); }, 0},
+    };
+    for (const auto& box : later) {
+        SCOPED_TRACE(box.name);
+        EXPECT_EQ(box.ask(), box.answer);
+    }
+    EXPECT_EQ(headless.Boxes().size(), 1u);
+    EXPECT_TRUE(headless.FileDialogs().empty());
 }
 
 TEST_F(ApplicationTest, ExeNameIsTheRunningProgramsFullPath) {

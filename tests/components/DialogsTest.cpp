@@ -3,6 +3,12 @@
 #include <gtest/gtest.h>
 #include <gtest/gtest-spi.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
 #include "Dialogs.h"
 #include "FileDialogs.h"
 #include "Form.h"
@@ -81,6 +87,59 @@ TEST_F(DialogsTest, AFileDialogAsksWithItsFieldsAndGivesBackTheChosenFile) {
     EXPECT_EQ(asked.options, ofHideReadOnly | ofFileMustExist);
     EXPECT_TRUE(headless.FileDialogs()[1].save);
     EXPECT_EQ(headless.FileDialogs()[1].fileName, "rendered\\cup.bmp");
+}
+
+// The two dialogs of page 1, judging names in a folder that holds "cup.bmp",
+// "plain" (a file without extension) and "sub/".
+TEST(FileNameVerdictTest, DefaultExtensionChecksAndQuestionsFollowTheOptions) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::temp_directory_path() / ("dialogs-" + std::to_string(::getpid()));
+    fs::create_directories(folder / "sub");
+    std::ofstream(folder / "cup.bmp") << "x";
+    std::ofstream(folder / "plain") << "x";
+    const AnsiString in = folder.string() + "/";
+
+    const FileDialogRequest open{.save = false, .defaultExt = "bmp",
+                                 .options = ofHideReadOnly | ofPathMustExist | ofFileMustExist | ofEnableSizing | ofDontAddToRecent};
+    const FileDialogRequest save{.save = true, .options = ofOverwritePrompt | ofHideReadOnly | ofCreatePrompt | ofEnableSizing | ofDontAddToRecent};
+    const FileDialogRequest bare{.save = true};
+    using V = FileNameVerdict;
+    const struct {
+        const char* name;
+        const FileDialogRequest& request;
+        AnsiString given;
+        V::Kind kind;
+        AnsiString path;
+        AnsiString message;
+    } rows[] = {
+        {"open an existing file", open, in + "cup.bmp", V::Accept, in + "cup.bmp", ""},
+        {"open without the extension", open, in + "cup", V::Accept, in + "cup.bmp", ""},
+        {"open a file that has no extension", open, in + "plain", V::Accept, in + "plain", ""},
+        {"open a missing file", open, in + "nothere.bmp", V::Refuse, in + "nothere.bmp",
+         "nothere.bmp\nFile not found.\nPlease verify the correct file name was given."},
+        {"open a missing file without extension", open, in + "nothere", V::Refuse, in + "nothere.bmp",
+         "nothere.bmp\nFile not found.\nPlease verify the correct file name was given."},
+        {"open a folder", open, in + "sub", V::Refuse, in + "sub.bmp",
+         "sub.bmp\nFile not found.\nPlease verify the correct file name was given."},
+        {"open in a missing folder", open, in + "gone/cup.bmp", V::Refuse, in + "gone/cup.bmp",
+         in + "gone/cup.bmp\nPath does not exist.\nCheck the path and try again."},
+        {"save over a file", save, in + "cup.bmp", V::Ask, in + "cup.bmp", "cup.bmp already exists.\nDo you want to replace it?"},
+        {"save a new file", save, in + "sub/new.bmp", V::Ask, in + "sub/new.bmp",
+         "new.bmp\nThis file does not exist.\nDo you want to create it?"},
+        {"save without extension", save, in + "new", V::Ask, in + "new", "new\nThis file does not exist.\nDo you want to create it?"},
+        {"save in a missing folder", save, in + "gone/new.bmp", V::Ask, in + "gone/new.bmp",
+         "new.bmp\nThis file does not exist.\nDo you want to create it?"},
+        {"save over a file, no prompts", bare, in + "cup.bmp", V::Accept, in + "cup.bmp", ""},
+        {"save a new file, no prompts", bare, in + "new.bmp", V::Accept, in + "new.bmp", ""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const V verdict = JudgeFileName(row.request, row.given);
+        EXPECT_EQ(verdict.kind, row.kind);
+        EXPECT_EQ(verdict.path, row.path);
+        EXPECT_EQ(verdict.message, row.message);
+    }
+    fs::remove_all(folder);
 }
 
 // A forgotten or surplus answer must not pass unnoticed.

@@ -1,9 +1,18 @@
 #!/usr/bin/env bash
-# The wizard in a real window, driven by real input events: under a private
-# Xvfb, from a folder that is not the program's own, tick the texture, set the
-# quality with "+15", a drag and the keys on the track bar, generate on page 3,
-# compare the saved stereogram with the command line's for the same settings,
-# then leave through "Отмена" and Yes and expect exit status 0.
+# The wizard in real windows, driven by real input events, under a private
+# Xvfb (with WINDOW_MANAGER, e.g. openbox, when set), from a folder that is not
+# the program's own. Two sessions:
+#  1. Page 1 is sizeable without a maximise box and its controls stay put when
+#     it grows; the open dialog refuses a missing depth map and takes a typed
+#     path; the save dialog asks before creating the result (No, then Yes).
+#     Tick the texture, set the quality with "+15", a drag and the keys on the
+#     track bar, generate on page 3, compare the saved stereogram with the
+#     command line's for the same settings, leave through "Отмена" and Yes.
+#  2. A missing depth map opens the error box; with the box still open,
+#     "Отмена" on page 1 and Yes end the program.
+# Each session expects exit status 0, nothing on the terminal, the standard
+# input (a file open for writing) untouched, and no list of recently used
+# files in HOME.
 #
 # usage: wizard_e2e.sh BIN_DIR
 #   BIN_DIR holds stereogram-wizard, stereogram, deepmaps/ and textures/.
@@ -11,12 +20,126 @@ set -euo pipefail
 source "$(dirname "$0")/x_session.sh"
 bin_dir=$(cd "${1:?usage: wizard_e2e.sh BIN_DIR}" && pwd)
 trap x_session_stop EXIT
-x_session_start "$bin_dir"
-result="$APP/rendered/cup.bmp"
 
-# Page 1: the check box "Использовать текстуру" (12, 68, 141 × 17), then "Вперёд>".
+# The Motif hints of the window found last: flags, functions, decorations.
+motif_hints() {
+  local hints
+  hints=$(xprop -id "$WIN" _MOTIF_WM_HINTS)
+  read -r flags functions decorations _ <<<"$(tr -d , <<<"${hints#*= }")"
+  # Both fields given, each a list of what is allowed (no "all but" bit).
+  (( (flags & 3) == 3 && !(functions & 1) && !(decorations & 1) )) || fail "$1 has the hints $hints"
+}
+
+# A page: resizing and minimising, a border with handles, no maximise box.
+expect_sizeable_without_maximise() {
+  local flags functions decorations
+  motif_hints "$1"
+  (( (functions & 2) && (functions & 8) && !(functions & 16) && (decorations & 4) && (decorations & 32) &&
+     !(decorations & 64) )) || fail "$1 does not say sizeable without a maximise box: $functions, $decorations"
+}
+
+# A box: one size, its minimum size its maximum, no minimise or maximise box.
+expect_one_size() {
+  local hints min max flags functions decorations
+  hints=$(xprop -id "$WIN" WM_NORMAL_HINTS)
+  min=$(sed -n 's/.*minimum size: //p' <<<"$hints")
+  max=$(sed -n 's/.*maximum size: //p' <<<"$hints")
+  [ -n "$min" ] && [ "$min" = "$max" ] && [ "$min" = "$WIDTH by $HEIGHT" ] || fail "$1 is not of one size: $hints"
+  motif_hints "$1"
+  (( !(functions & (2 | 8 | 16)) && !(decorations & (4 | 32 | 64)) )) ||
+    fail "$1 offers resizing, minimising or maximising: $functions, $decorations"
+}
+
+client_size() { xwininfo -id "$WIN" | awk '/^ *Width:/ { w = $2 } /^ *Height:/ { h = $2 } END { print w "x" h }'; }
+
+# The window's design area as a picture.
+design_area() {
+  xwd -silent -id "$WIN" | convert xwd:- -crop "${WIDTH}x${HEIGHT}+0+0" +repage ppm:"$1"
+}
+
+# Grown by 200 × 120 pixels, the window's design area looks as it did: every
+# control, the separator too, keeps its place and size.
+expect_controls_stay_when_grown() {
+  local i
+  design_area "$WORK/before.ppm"
+  xdotool windowsize "$WIN" $((WIDTH + 200)) $((HEIGHT + 120))
+  for ((i = 0; i < timeout_s * 10; i++)); do
+    [ "$(client_size)" = "$((WIDTH + 200))x$((HEIGHT + 120))" ] && break
+    sleep 0.1
+  done
+  [ "$(client_size)" = "$((WIDTH + 200))x$((HEIGHT + 120))" ] || fail "$1 could not be made larger"
+  sleep 0.3
+  design_area "$WORK/grown.ppm"
+  xdotool windowsize "$WIN" "$WIDTH" "$HEIGHT"
+  cmp -s "$WORK/before.ppm" "$WORK/grown.ppm" || fail "$1 changed inside its design area when it grew"
+  sleep 0.3
+}
+
+expect_clean_ending() {
+  wait_for_exit
+  [ "$STATUS" = 0 ] || fail "the wizard ended with status $STATUS"
+  [ ! -s "$WORK/stdin" ] || fail "the wizard wrote $(stat -c %s "$WORK/stdin") bytes to its standard input"
+  [ -z "$(find "$WORK/home" -name 'recently-used*')" ] || fail "a file dialog added to the recently used files"
+  # FLTK's chooser keeps its preview switch, on by default, in settings that every FLTK program shares.
+  ! grep -rqs '^preview:0' "$WORK/home" || fail "the file dialogs turned off the preview of the user's other FLTK programs"
+  [ ! -s "$WORK/wizard.log" ] || fail "the wizard wrote to its terminal"
+}
+
+# The chooser's name field and OK button, in its client area.
+name_field=(300 322)
+ok_button=(355 357)
+
+# ---- session 1
+x_session_start "$bin_dir"
+result="$APP/chosen.bmp"
+
 wait_for_window "Шаг 1: Выбор файлов"
 [ "$WIDTH" = 492 ] && [ "$HEIGHT" = 266 ] || fail "page 1's client area is ${WIDTH} × ${HEIGHT}, not 492 × 266"
+expect_sizeable_without_maximise "page 1"
+expect_controls_stay_when_grown "page 1"
+
+# "Выбрать" of the depth map (352, 42, 79 × 25): the open dialog, its name
+# field selected. A missing name is refused with a warning above the dialog.
+click 391 54
+dialog="Выбор файла карты глубины"
+wait_for_window "$dialog"
+point "${name_field[@]}"
+xdotool type --delay 20 "nothere.bmp"
+xdotool key Return
+wait_for_window "$dialog" 2
+expect_one_size "the open dialog's warning"
+point $((WIDTH / 2)) $((HEIGHT / 2))
+xdotool key Return
+wait_for_window "$dialog"
+click "${name_field[@]}"
+xdotool key ctrl+a
+xdotool type --delay 20 "$APP/deepmaps/cup.bmp"
+xdotool key Return
+wait_for_no_window "$dialog"
+
+# "Выбрать" of the result (353, 172, 79 × 25): the save dialog opens in the
+# program's folder ("rendered" is not there yet) and asks before it creates
+# a file: No keeps it open, and OK asks again; Yes takes the name.
+wait_for_window "Шаг 1: Выбор файлов"
+click 392 184
+dialog="Выбор результирующего файла стереограммы"
+wait_for_window "$dialog"
+point "${name_field[@]}"
+xdotool type --delay 20 "chosen.bmp"
+xdotool key Return
+wait_for_window "$dialog" 2
+point $((WIDTH / 2)) $((HEIGHT / 2))
+xdotool key n
+wait_for_window "$dialog"
+click "${ok_button[@]}"
+wait_for_window "$dialog" 2
+point $((WIDTH / 2)) $((HEIGHT / 2))
+xdotool key y
+wait_for_no_window "$dialog"
+[ ! -e "$result" ] || fail "the save dialog made $result"
+
+# The check box "Использовать текстуру" (12, 68, 141 × 17), then "Вперёд>".
+wait_for_window "Шаг 1: Выбор файлов"
 click 20 76
 click 119 250
 
@@ -56,11 +179,28 @@ click 451 250
 wait_for_window "Confirm"
 point $((WIDTH / 2)) $((HEIGHT / 2))
 xdotool key Return
-wait_for_exit
-[ "$STATUS" = 0 ] || fail "the wizard ended with status $STATUS"
+expect_clean_ending
 
 # The same stereogram from the command line, for the same quality and texture.
 (cd "$bin_dir" && ./stereogram --quality "$quality" --texture textures/02.bmp deepmaps/cup.bmp "$WORK/cli.bmp") \
   >"$WORK/cli.log" 2>&1 || { cat "$WORK/cli.log"; fail "the command line failed"; }
 cmp "$result" "$WORK/cli.bmp" || fail "the wizard's stereogram differs from the command line's at quality $quality"
-echo "PASS: the wizard saved the textured stereogram of quality $quality and ended with status 0"
+x_session_stop
+
+# ---- session 2: the error box has no owner, so page 1 still takes "Отмена".
+x_session_start "$bin_dir"
+wait_for_window "Шаг 1: Выбор файлов"
+click 100 54
+xdotool key ctrl+a
+xdotool type --delay 20 "nothere.bmp"
+click 119 250
+wait_for_window "Ошибка!"
+expect_one_size "the error box"
+wait_for_window "Шаг 1: Выбор файлов"
+click 451 250
+wait_for_window "Confirm"
+expect_one_size "the exit question"
+point $((WIDTH / 2)) $((HEIGHT / 2))
+xdotool key Return
+expect_clean_ending
+echo "PASS: the wizard saved the textured stereogram of quality $quality through the file dialogs, ended with status 0, and ended as well with its error box open${WINDOW_MANAGER:+ (under $WINDOW_MANAGER)}"

@@ -2,11 +2,16 @@
 # wizard started from a copy of its folder, and xdotool helpers. Every wait
 # gives up after TIMEOUT seconds (default 20) with a message.
 #
-#   x_session_start BIN_DIR   Xvfb up, the wizard running; sets WORK, APP, WIZARD_PID
-#   wait_for_window TITLE     sets WIN and X, Y, WIDTH, HEIGHT of its client area
+#   x_session_start BIN_DIR   Xvfb up (and WINDOW_MANAGER, if set), the wizard
+#                             running with HOME in WORK and standard input the
+#                             file $WORK/stdin; sets WORK, APP, WIZARD_PID
+#   wait_for_window TITLE [N] until N (default 1) windows of that title are up;
+#                             sets WIN, the top one, and X, Y, WIDTH, HEIGHT of its client area
+#   wait_for_no_window TITLE  until no window has that title
 #   point X Y / click X Y     in the client area of the window found last
 #   wait_for_lines X Y W H N  until that part of it shows N lines of text
 #   wait_for_exit             sets STATUS to the wizard's exit status
+#   x_session_stop            the wizard, the window manager and Xvfb ended, WORK removed
 # The caller's EXIT trap must call x_session_stop.
 
 timeout_s=${TIMEOUT:-20}
@@ -14,7 +19,8 @@ export LC_ALL=C.UTF-8  # window titles are UTF-8
 # In a sanitizer build: leaks inside fontconfig are its caches, not ours.
 export LSAN_OPTIONS="suppressions=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
-WORK="" APP="" WIZARD_PID="" XVFB_PID=""
+WORK="" APP="" WIZARD_PID="" XVFB_PID="" WM_PID=""
+WINDOW_MANAGER=${WINDOW_MANAGER:-}
 
 fail() {
   {
@@ -26,15 +32,17 @@ fail() {
 
 x_session_stop() {
   [ -n "$WIZARD_PID" ] && kill "$WIZARD_PID" 2>/dev/null || true
+  [ -n "$WM_PID" ] && kill "$WM_PID" 2>/dev/null || true
   [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
   wait 2>/dev/null || true
   [ -n "$WORK" ] && rm -rf "$WORK"
+  WORK="" APP="" WIZARD_PID="" XVFB_PID="" WM_PID=""
 }
 
 x_session_start() {
   local bin_dir tool i
   bin_dir=$(cd "$1" && pwd) || fail "no folder $1"
-  for tool in Xvfb xdotool xwd convert; do
+  for tool in Xvfb xdotool xwd xwininfo xprop convert; do
     command -v "$tool" >/dev/null || fail "$tool is missing (tools/install-deps.sh installs it)"
   done
   [ -x "$bin_dir/stereogram-wizard" ] || fail "no $bin_dir/stereogram-wizard: build first"
@@ -72,31 +80,65 @@ x_session_start() {
   [ -n "$XVFB_PID" ] || { cat "$WORK/xvfb.log" >&2; fail "no Xvfb on any display from :$from"; }
   export DISPLAY=":$(head -n1 "$WORK/display")"
 
-  (cd "$WORK/elsewhere" && exec "$APP/stereogram-wizard") >"$WORK/wizard.log" 2>&1 &
+  if [ -n "$WINDOW_MANAGER" ]; then
+    command -v "$WINDOW_MANAGER" >/dev/null || fail "$WINDOW_MANAGER is missing (tools/install-deps.sh installs openbox)"
+    "$WINDOW_MANAGER" >"$WORK/wm.log" 2>&1 &
+    WM_PID=$!
+    # It is up once it has named itself on the root window.
+    for ((i = 0; i < timeout_s * 10; i++)); do
+      xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+      sleep 0.1
+    done
+  fi
+
+  # Standard input is a file open for writing too: the wizard must leave it alone.
+  : >"$WORK/stdin"
+  mkdir "$WORK/home"
+  (cd "$WORK/elsewhere" && HOME="$WORK/home" exec "$APP/stereogram-wizard") <>"$WORK/stdin" >"$WORK/wizard.log" 2>&1 &
   WIZARD_PID=$!
 }
 
 wizard_alive() { kill -0 "$WIZARD_PID" 2>/dev/null || fail "the wizard ended early"; }
 
-wait_for_window() {
-  local title=$1 w i
-  for ((i = 0; i < timeout_s * 10; i++)); do
-    wizard_alive
-    for w in $(xdotool search --onlyvisible --class stereogram-wizard 2>/dev/null); do
-      if [ "$(xdotool getwindowname "$w" 2>/dev/null)" = "$title" ]; then
-        WIN=$w
-        eval "$(xdotool getwindowgeometry --shell "$w")"
-        return 0
-      fi
-    done
-    sleep 0.1
+# The visible windows of the program with that title, bottom to top.
+windows_titled() {
+  local w
+  for w in $(xdotool search --onlyvisible --class stereogram-wizard 2>/dev/null); do
+    [ "$(xdotool getwindowname "$w" 2>/dev/null)" = "$1" ] && echo "$w"
   done
-  fail "no window \"$title\" within ${timeout_s} s"
+  return 0
 }
 
-# Under Xvfb there is no window manager: no frame, and keys go to the window
-# under the pointer. (No --sync: it waits for a move that never comes when the
-# pointer is already there.)
+wait_for_window() {
+  local title=$1 count=${2:-1} found i
+  for ((i = 0; i < timeout_s * 10; i++)); do
+    wizard_alive
+    found=$(windows_titled "$title")
+    if [ -n "$found" ] && [ "$(wc -l <<<"$found")" -eq "$count" ]; then
+      WIN=$(tail -n1 <<<"$found")
+      # xwininfo, not xdotool: under a window manager xdotool adds the frame's offset twice.
+      eval "$(xwininfo -id "$WIN" | awk '/Absolute upper-left X/ { print "X=" $4 } /Absolute upper-left Y/ { print "Y=" $4 }
+        /^ *Width:/ { print "WIDTH=" $2 } /^ *Height:/ { print "HEIGHT=" $2 }')"
+      return 0
+    fi
+    sleep 0.1
+  done
+  fail "not $count window(s) \"$title\" within ${timeout_s} s"
+}
+
+wait_for_no_window() {
+  local i
+  for ((i = 0; i < timeout_s * 10; i++)); do
+    wizard_alive
+    [ -z "$(windows_titled "$1")" ] && return 0
+    sleep 0.1
+  done
+  fail "the window \"$1\" is still there after ${timeout_s} s"
+}
+
+# Under bare Xvfb there is no window manager: no frame, and keys go to the
+# window under the pointer. (No --sync: it waits for a move that never comes
+# when the pointer is already there.)
 point() { xdotool mousemove $((X + $1)) $((Y + $2)); }
 click() { point "$1" "$2"; xdotool click 1; sleep 0.1; }
 

@@ -217,6 +217,29 @@ std::vector<ExitCase> AllExitCases() {
 
 INSTANTIATE_TEST_SUITE_P(EveryPage, ExitQuestionTest, ::testing::ValuesIn(AllExitCases()), ExitCaseName);
 
+// Page 1's error box has no owner, so the page still takes "Отмена" while it
+// is open; a Yes then ends the box's loop, and the program, at once.
+TEST_F(FrameTest, YesToTheExitQuestionEndsTheProgramWhileTheErrorBoxIsOpen) {
+    WizardStep1Form->DMFileName->SetText(folder.Path("missing.bmp"));
+    headless.PostUserEvent([] { WizardStep1Form->NextButton->Click(); });
+    headless.AnswerNextBoxAfterEvents(IDOK);
+    headless.PostUserEvent([] { WizardStep1Form->CancelButton->Click(); });
+    headless.AnswerNextBox(mrYes);
+    bool handledLater = false;
+    headless.PostUserEvent([&] { handledLater = true; });
+
+    Application->Run();
+
+    EXPECT_FALSE(handledLater) << "the error box's loop went on after Yes";
+    ASSERT_EQ(headless.Boxes().size(), 2u);
+    EXPECT_EQ(headless.Boxes()[0].caption, "Ошибка!");
+    EXPECT_FALSE(headless.Boxes()[0].disablesWindows);
+    EXPECT_EQ(headless.Boxes()[1].text, "Вы действительно хотите выйти?");
+    EXPECT_TRUE(Application->Terminated());
+    EXPECT_TRUE(WizardStep1Form->Visible());
+    headless.ProcessMessages();  // the event left unhandled, so that the script is used up
+}
+
 // Closing the program from the taskbar closes the main form, hidden or not.
 TEST_F(FrameTest, ClosingTheHiddenMainFormAsksAndNoLeavesTheShowingPage) {
     WizardStep2Form->Show();

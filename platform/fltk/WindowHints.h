@@ -1,0 +1,13 @@
+#pragma once
+// What the window manager is told of a window's border icons, through the
+// Motif hints that window managers read. FLTK writes them itself only to take
+// the maximise box from a window of one size; a page keeps its sizeable
+// border without one. Called once the window is shown, after FLTK's own.
+class Fl_Window;
+
+struct BorderIcons {
+    bool sizeable;
+    bool minimise;
+};
+
+void TellBorderIcons(const Fl_Window& window, BorderIcons icons);
