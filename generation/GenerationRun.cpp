@@ -24,7 +24,7 @@ AnsiString DoneLine(int stage) { return AnsiString(kStageNames[stage]) + " Ок"
 }  // namespace
 
 void TModule::RunGeneration(GenerationProgress& progress) {
-    SetCurrentDir(ExtractFileDir(ExecutablePath()));
+    SetCurrentDir(ProgramFolder());
     const auto releaseRunObjects = [this] {
         Stereogram.reset();
         DepthMap.reset();
