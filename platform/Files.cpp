@@ -92,7 +92,7 @@ AnsiString UserDataFolder(const AnsiString& name) {
     const char* dataHome = std::getenv("XDG_DATA_HOME");
     if (dataHome != nullptr && dataHome[0] == '/') return AnsiString(dataHome) + "/" + name;
     AnsiString home;
-    if (const char* fromEnvironment = std::getenv("HOME"); fromEnvironment != nullptr)
+    if (const char* fromEnvironment = std::getenv("HOME"); fromEnvironment != nullptr && fromEnvironment[0] != '\0')
         home = fromEnvironment;
     else if (const passwd* user = getpwuid(getuid()); user != nullptr && user->pw_dir != nullptr)
         home = user->pw_dir;

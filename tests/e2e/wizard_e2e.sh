@@ -5,13 +5,15 @@
 # compare the saved stereogram with the command line's for the same settings,
 # then leave through "Отмена" and Yes and expect exit status 0.
 #
-# usage: wizard_e2e.sh BIN_DIR
-#   BIN_DIR holds stereogram-wizard, stereogram, deepmaps/ and textures/.
+# usage: wizard_e2e.sh BIN_DIR [APP_DIR]
+#   BIN_DIR holds stereogram-wizard, stereogram, deepmaps/ and textures/;
+#   with APP_DIR, BIN_DIR holds the installed programs and APP_DIR is the
+#   folder the wizard works in, where it puts the samples and the result.
 set -euo pipefail
 source "$(dirname "$0")/x_session.sh"
-bin_dir=$(cd "${1:?usage: wizard_e2e.sh BIN_DIR}" && pwd)
+bin_dir=$(cd "${1:?usage: wizard_e2e.sh BIN_DIR [APP_DIR]}" && pwd)
 trap x_session_stop EXIT
-x_session_start "$bin_dir"
+x_session_start "$bin_dir" "${2:-}"
 result="$APP/rendered/cup.bmp"
 
 # Page 1: the check box "Использовать текстуру" (12, 68, 141 × 17), then "Вперёд>".
@@ -60,7 +62,7 @@ wait_for_exit
 [ "$STATUS" = 0 ] || fail "the wizard ended with status $STATUS"
 
 # The same stereogram from the command line, for the same quality and texture.
-(cd "$bin_dir" && ./stereogram --quality "$quality" --texture textures/02.bmp deepmaps/cup.bmp "$WORK/cli.bmp") \
+(cd "$APP" && "$bin_dir/stereogram" --quality "$quality" --texture textures/02.bmp deepmaps/cup.bmp "$WORK/cli.bmp") \
   >"$WORK/cli.log" 2>&1 || { cat "$WORK/cli.log"; fail "the command line failed"; }
 cmp "$result" "$WORK/cli.bmp" || fail "the wizard's stereogram differs from the command line's at quality $quality"
 echo "PASS: the wizard saved the textured stereogram of quality $quality and ended with status 0"

@@ -2,7 +2,10 @@
 # wizard started from a copy of its folder, and xdotool helpers. Every wait
 # gives up after TIMEOUT seconds (default 20) with a message.
 #
-#   x_session_start BIN_DIR   Xvfb up, the wizard running; sets WORK, APP, WIZARD_PID
+#   x_session_start BIN_DIR [APP_DIR]
+#                             Xvfb up, the wizard running; sets WORK, APP, WIZARD_PID.
+#                             With APP_DIR the wizard runs where it lies and APP is
+#                             APP_DIR, the folder it works in (an installed one's)
 #   wait_for_window TITLE     sets WIN and X, Y, WIDTH, HEIGHT of its client area
 #   point X Y / click X Y     in the client area of the window found last
 #   wait_for_lines X Y W H N  until that part of it shows N lines of text
@@ -43,10 +46,17 @@ x_session_start() {
   # A copy of the program's folder, so the default result name
   # "rendered\cup.bmp" lands there and not in the build tree; the wizard is
   # started from another folder and must find its files all the same.
-  APP="$WORK/app"
-  mkdir -p "$APP" "$WORK/elsewhere"
-  cp "$bin_dir/stereogram-wizard" "$APP/"
-  cp -r "$bin_dir/deepmaps" "$bin_dir/textures" "$APP/"
+  local wizard="$bin_dir/stereogram-wizard"
+  mkdir -p "$WORK/elsewhere"
+  if [ -n "${2:-}" ]; then
+    APP=$2
+  else
+    APP="$WORK/app"
+    mkdir -p "$APP"
+    cp "$wizard" "$APP/"
+    cp -r "$bin_dir/deepmaps" "$bin_dir/textures" "$APP/"
+    wizard="$APP/stereogram-wizard"
+  fi
 
   # The first free display from DISPLAY_FROM (default 20) on, clear of the
   # low numbers that desktops and hand-started servers take. With -displayfd
@@ -72,7 +82,7 @@ x_session_start() {
   [ -n "$XVFB_PID" ] || { cat "$WORK/xvfb.log" >&2; fail "no Xvfb on any display from :$from"; }
   export DISPLAY=":$(head -n1 "$WORK/display")"
 
-  (cd "$WORK/elsewhere" && exec "$APP/stereogram-wizard") >"$WORK/wizard.log" 2>&1 &
+  (cd "$WORK/elsewhere" && exec "$wizard") >"$WORK/wizard.log" 2>&1 &
   WIZARD_PID=$!
 }
 
