@@ -110,6 +110,8 @@ void MakeUserDataFolder(const AnsiString& folder, const AnsiString& samples) {
     }
     std::error_code error;
     if (!fs::is_directory(made, error)) throw Exception("Cannot create folder " + made.string());
+    // Installed into the user's own ~/.local, the samples are already there.
+    if (fs::equivalent(made, samples.c_str(), error)) return;
     fs::copy(samples, made, fs::copy_options::recursive | fs::copy_options::skip_existing, error);
     if (error) throw Exception("Cannot copy " + samples + " into " + folder + ": " + error.message());
 }

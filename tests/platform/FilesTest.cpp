@@ -230,6 +230,13 @@ TEST_F(UserDataFolderTest, LaterStartsKeepTheUsersFilesAndAddWhatIsMissing) {
     EXPECT_EQ(Read(user / "rendered/cup.bmp"), "a result");
 }
 
+// Installed into ~/.local, the user's folder is the installed data folder.
+TEST_F(UserDataFolderTest, TheSamplesOwnFolderIsUsedAsItIs) {
+    MakeUserDataFolder(Native("samples"), Native("samples"));
+    MakeUserDataFolder(Native("samples/../samples"), Native("samples"));
+    EXPECT_EQ(Read(folder_ / "samples/maps/a.bmp"), "sample a");
+}
+
 TEST_F(UserDataFolderTest, AFolderThatCannotBeMadeIsAnErrorNamingIt) {
     std::ofstream(folder_ / "in-the-way") << "a file";
     const struct {
