@@ -7,8 +7,8 @@
 # that home and equal the command line's. Nothing may change in the root.
 #
 # usage: package_test.sh BUILD_DIR VERSION
-# Run as root, the programs run as the user nobody; without such a user the
-# test is skipped (exit 77).
+# Run as root, the programs run as the user nobody (without such a user the
+# test is skipped, exit 77), and the wizard once more as root itself.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "${1:?usage: package_test.sh BUILD_DIR VERSION}" && pwd)
@@ -115,6 +115,15 @@ done
 for made in "$home/.local" "$home/.local/share" "$user_folder"; do
   [ "$(stat -c %a "$made")" = 700 ] || fail "$made is not the user's alone"
 done
+
+# Root may write the installed tree, and must not all the same: the wizard
+# knows it is installed from its layout, never from what it may write.
+if [ "$(id -u)" -eq 0 ]; then
+  root_home="$work/root-home"
+  mkdir -p "$root_home"
+  env -u XDG_DATA_HOME HOME="$root_home" bash "$here/../e2e/wizard_e2e.sh" "$root/usr/bin" \
+    "$root_home/.local/share/stereogram" >"$work/e2e.log" 2>&1 || show_and_fail "$work/e2e.log" "the installed wizard as root"
+fi
 
 find "$root" -printf '%p %s %T@ %m\n' | sort >"$after"
 diff "$before" "$after" >&2 || fail "running the programs changed the installed tree"
