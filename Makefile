@@ -3,12 +3,13 @@
 #            fuzzes the BMP reader for a short while
 # make bench times the engine's stages and the whole command beside a peer
 # make fuzz  fuzzes the BMP reader for longer (FUZZ_SECONDS, default 600)
+# make package builds the Debian package build/stereogram_<version>_amd64.deb
 BUILD := build
 ASAN_BUILD := build-asan
 JOBS := $(shell nproc)
 FUZZ_SECONDS := 600
 
-.PHONY: deps build run test test-asan bench fuzz clean
+.PHONY: deps build run test test-asan bench fuzz package clean
 
 deps:
 	@bash tools/install-deps.sh
@@ -39,6 +40,9 @@ bench: build
 
 fuzz: deps
 	@bash tests/fuzz/run.sh $(FUZZ_SECONDS)
+
+package: build
+	@cd $(BUILD) && cpack
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) build-fuzz

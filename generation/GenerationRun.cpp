@@ -34,7 +34,7 @@ private:
 }  // namespace
 
 void TModule::RunGeneration(GenerationProgress& progress) {
-    SetCurrentDir(ExtractFileDir(ExecutablePath()));
+    SetCurrentDir(ProgramFolder());
     const auto releaseRunObjects = [this] {
         Stereogram.reset();
         DepthMap.reset();

@@ -1,12 +1,22 @@
 #include "Files.h"
 
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+
+#include "Exception.h"
 
 namespace {
+
+namespace fs = std::filesystem;
+
+std::optional<AnsiString> chosenProgramFolder;
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
@@ -63,4 +73,45 @@ AnsiString ExecutablePath() {
     return GrowingRead([](char* buffer, std::size_t capacity) -> long {
         return static_cast<long>(readlink("/proc/self/exe", buffer, capacity));
     });
+}
+
+AnsiString ProgramFolder() { return chosenProgramFolder.value_or(ExtractFileDir(ExecutablePath())); }
+
+void SetProgramFolder(const AnsiString& folder) { chosenProgramFolder = folder; }
+
+AnsiString InstalledDataFolder(const AnsiString& executable, const AnsiString& name) {
+    const fs::path bin = fs::path(NativePath(executable)).parent_path();
+    if (bin.filename() != "bin") return AnsiString();
+    const fs::path data = bin.parent_path() / "share" / name;
+    std::error_code error;
+    return fs::is_directory(data, error) ? data.string() : AnsiString();
+}
+
+AnsiString UserDataFolder(const AnsiString& name) {
+    // A relative $XDG_DATA_HOME is to be ignored, as an unset one.
+    const char* dataHome = std::getenv("XDG_DATA_HOME");
+    if (dataHome != nullptr && dataHome[0] == '/') return AnsiString(dataHome) + "/" + name;
+    AnsiString home;
+    if (const char* fromEnvironment = std::getenv("HOME"); fromEnvironment != nullptr && fromEnvironment[0] != '\0')
+        home = fromEnvironment;
+    else if (const passwd* user = getpwuid(getuid()); user != nullptr && user->pw_dir != nullptr)
+        home = user->pw_dir;
+    if (home.empty() || home[0] != '/') return AnsiString();
+    return home + "/.local/share/" + name;
+}
+
+void MakeUserDataFolder(const AnsiString& folder, const AnsiString& samples) {
+    // One level at a time: what is made here, ~/.local/share among it, is the
+    // user's alone.
+    fs::path made;
+    for (const fs::path& part : fs::path(folder)) {
+        made /= part;
+        if (mkdir(made.c_str(), 0700) != 0 && errno != EEXIST) throw Exception("Cannot create folder " + made.string());
+    }
+    std::error_code error;
+    if (!fs::is_directory(made, error)) throw Exception("Cannot create folder " + made.string());
+    // Installed into the user's own ~/.local, the samples are already there.
+    if (fs::equivalent(made, samples.c_str(), error)) return;
+    fs::copy(samples, made, fs::copy_options::recursive | fs::copy_options::skip_existing, error);
+    if (error) throw Exception("Cannot copy " + samples + " into " + folder + ": " + error.message());
 }

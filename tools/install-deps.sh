@@ -7,6 +7,7 @@ packages=(
   libstb-dev libfltk1.3-dev fonts-liberation2
   libgtest-dev libbenchmark-dev libclang-rt-14-dev
   xvfb xauth xdotool x11-apps x11-utils openbox imagemagick netpbm time
+  dpkg-dev file lintian desktop-file-utils man-db
 )
 missing=()
 for p in "${packages[@]}"; do

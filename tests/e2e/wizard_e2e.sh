@@ -5,6 +5,7 @@
 #  1. Page 1 is sizeable without a maximise box and its controls stay put when
 #     it grows; the open dialog refuses a missing depth map and takes a typed
 #     path; the save dialog asks before creating the result (No, then Yes).
+#     An installed wizard (APP_DIR) keeps the default names instead.
 #     Tick the texture, set the quality with "+15", a drag and the keys on the
 #     track bar, generate on page 3, compare the saved stereogram with the
 #     command line's for the same settings, leave through "Отмена" and Yes.
@@ -14,11 +15,14 @@
 # input (a file open for writing) untouched, and no list of recently used
 # files in HOME.
 #
-# usage: wizard_e2e.sh BIN_DIR
-#   BIN_DIR holds stereogram-wizard, stereogram, deepmaps/ and textures/.
+# usage: wizard_e2e.sh BIN_DIR [APP_DIR]
+#   BIN_DIR holds stereogram-wizard, stereogram, deepmaps/ and textures/;
+#   with APP_DIR, BIN_DIR holds the installed programs and APP_DIR is the
+#   folder the wizard works in, where it puts the samples and the result.
 set -euo pipefail
 source "$(dirname "$0")/x_session.sh"
-bin_dir=$(cd "${1:?usage: wizard_e2e.sh BIN_DIR}" && pwd)
+bin_dir=$(cd "${1:?usage: wizard_e2e.sh BIN_DIR [APP_DIR]}" && pwd)
+app_dir=${2:-}
 trap x_session_stop EXIT
 
 # The Motif hints of the window found last: flags, functions, decorations.
@@ -79,9 +83,9 @@ expect_clean_ending() {
   wait_for_exit
   [ "$STATUS" = 0 ] || fail "the wizard ended with status $STATUS"
   [ ! -s "$WORK/stdin" ] || fail "the wizard wrote $(stat -c %s "$WORK/stdin") bytes to its standard input"
-  [ -z "$(find "$WORK/home" -name 'recently-used*')" ] || fail "a file dialog added to the recently used files"
+  [ -z "$(find "$SESSION_HOME" -name 'recently-used*')" ] || fail "a file dialog added to the recently used files"
   # FLTK's chooser keeps its preview switch, on by default, in settings that every FLTK program shares.
-  ! grep -rqs '^preview:0' "$WORK/home" || fail "the file dialogs turned off the preview of the user's other FLTK programs"
+  ! grep -rqs '^preview:0' "$SESSION_HOME" || fail "the file dialogs turned off the preview of the user's other FLTK programs"
   [ ! -s "$WORK/wizard.log" ] || fail "the wizard wrote to its terminal"
 }
 
@@ -89,54 +93,68 @@ expect_clean_ending() {
 name_field=(300 322)
 ok_button=(355 357)
 
+# Through the dialogs: the depth map by a typed path, the result "chosen.bmp"
+# in the program's folder.
+choose_files_through_dialogs() {
+  local dialog
+  # "Выбрать" of the depth map (352, 42, 79 × 25): the open dialog, its name
+  # field selected. A missing name is refused with a warning above the dialog.
+  click 391 54
+  dialog="Выбор файла карты глубины"
+  wait_for_window "$dialog"
+  point "${name_field[@]}"
+  xdotool type --delay 20 "nothere.bmp"
+  xdotool key Return
+  wait_for_window "$dialog" 2
+  expect_one_size "the open dialog's warning"
+  point $((WIDTH / 2)) $((HEIGHT / 2))
+  xdotool key Return
+  wait_for_window "$dialog"
+  click "${name_field[@]}"
+  xdotool key ctrl+a
+  xdotool type --delay 20 "$APP/deepmaps/cup.bmp"
+  xdotool key Return
+  wait_for_no_window "$dialog"
+
+  # "Выбрать" of the result (353, 172, 79 × 25): the save dialog opens in the
+  # program's folder ("rendered" is not there yet) and asks before it creates
+  # a file: No keeps it open, and OK asks again; Yes takes the name.
+  wait_for_window "Шаг 1: Выбор файлов"
+  click 392 184
+  dialog="Выбор результирующего файла стереограммы"
+  wait_for_window "$dialog"
+  point "${name_field[@]}"
+  xdotool type --delay 20 "chosen.bmp"
+  xdotool key Return
+  wait_for_window "$dialog" 2
+  point $((WIDTH / 2)) $((HEIGHT / 2))
+  xdotool key n
+  wait_for_window "$dialog"
+  click "${ok_button[@]}"
+  wait_for_window "$dialog" 2
+  point $((WIDTH / 2)) $((HEIGHT / 2))
+  xdotool key y
+  wait_for_no_window "$dialog"
+  [ ! -e "$APP/chosen.bmp" ] || fail "the save dialog made $APP/chosen.bmp"
+}
+
 # ---- session 1
-x_session_start "$bin_dir"
-result="$APP/chosen.bmp"
+x_session_start "$bin_dir" "$app_dir"
 
 wait_for_window "Шаг 1: Выбор файлов"
 [ "$WIDTH" = 492 ] && [ "$HEIGHT" = 266 ] || fail "page 1's client area is ${WIDTH} × ${HEIGHT}, not 492 × 266"
 expect_sizeable_without_maximise "page 1"
 expect_controls_stay_when_grown "page 1"
 
-# "Выбрать" of the depth map (352, 42, 79 × 25): the open dialog, its name
-# field selected. A missing name is refused with a warning above the dialog.
-click 391 54
-dialog="Выбор файла карты глубины"
-wait_for_window "$dialog"
-point "${name_field[@]}"
-xdotool type --delay 20 "nothere.bmp"
-xdotool key Return
-wait_for_window "$dialog" 2
-expect_one_size "the open dialog's warning"
-point $((WIDTH / 2)) $((HEIGHT / 2))
-xdotool key Return
-wait_for_window "$dialog"
-click "${name_field[@]}"
-xdotool key ctrl+a
-xdotool type --delay 20 "$APP/deepmaps/cup.bmp"
-xdotool key Return
-wait_for_no_window "$dialog"
-
-# "Выбрать" of the result (353, 172, 79 × 25): the save dialog opens in the
-# program's folder ("rendered" is not there yet) and asks before it creates
-# a file: No keeps it open, and OK asks again; Yes takes the name.
-wait_for_window "Шаг 1: Выбор файлов"
-click 392 184
-dialog="Выбор результирующего файла стереограммы"
-wait_for_window "$dialog"
-point "${name_field[@]}"
-xdotool type --delay 20 "chosen.bmp"
-xdotool key Return
-wait_for_window "$dialog" 2
-point $((WIDTH / 2)) $((HEIGHT / 2))
-xdotool key n
-wait_for_window "$dialog"
-click "${ok_button[@]}"
-wait_for_window "$dialog" 2
-point $((WIDTH / 2)) $((HEIGHT / 2))
-xdotool key y
-wait_for_no_window "$dialog"
-[ ! -e "$result" ] || fail "the save dialog made $result"
+# An installed wizard keeps the default names, so that its result lands in
+# the user's folder; a wizard of the build tree is given its files through the
+# dialogs.
+if [ -n "$app_dir" ]; then
+  result="$APP/rendered/cup.bmp"
+else
+  choose_files_through_dialogs
+  result="$APP/chosen.bmp"
+fi
 
 # The check box "Использовать текстуру" (12, 68, 141 × 17), then "Вперёд>".
 wait_for_window "Шаг 1: Выбор файлов"
@@ -182,13 +200,13 @@ xdotool key Return
 expect_clean_ending
 
 # The same stereogram from the command line, for the same quality and texture.
-(cd "$bin_dir" && ./stereogram --quality "$quality" --texture textures/02.bmp deepmaps/cup.bmp "$WORK/cli.bmp") \
+(cd "$APP" && "$bin_dir/stereogram" --quality "$quality" --texture textures/02.bmp deepmaps/cup.bmp "$WORK/cli.bmp") \
   >"$WORK/cli.log" 2>&1 || { cat "$WORK/cli.log"; fail "the command line failed"; }
 cmp "$result" "$WORK/cli.bmp" || fail "the wizard's stereogram differs from the command line's at quality $quality"
 x_session_stop
 
 # ---- session 2: the error box has no owner, so page 1 still takes "Отмена".
-x_session_start "$bin_dir"
+x_session_start "$bin_dir" "$app_dir"
 wait_for_window "Шаг 1: Выбор файлов"
 click 100 54
 xdotool key ctrl+a

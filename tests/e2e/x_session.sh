@@ -2,9 +2,14 @@
 # wizard started from a copy of its folder, and xdotool helpers. Every wait
 # gives up after TIMEOUT seconds (default 20) with a message.
 #
-#   x_session_start BIN_DIR   Xvfb up (and WINDOW_MANAGER, if set), the wizard
-#                             running with HOME in WORK and standard input the
-#                             file $WORK/stdin; sets WORK, APP, WIZARD_PID
+#   x_session_start BIN_DIR [APP_DIR]
+#                             Xvfb up (and WINDOW_MANAGER, if set), the wizard
+#                             running with standard input the file $WORK/stdin;
+#                             sets WORK, APP, SESSION_HOME, WIZARD_PID. Without
+#                             APP_DIR the wizard runs from a copy of BIN_DIR in
+#                             WORK, with HOME in WORK; with APP_DIR it runs where
+#                             it lies, with the caller's HOME, and APP is
+#                             APP_DIR, the folder it works in (an installed one's)
 #   wait_for_window TITLE [N] until N (default 1) windows of that title are up;
 #                             sets WIN, the top one, and X, Y, WIDTH, HEIGHT of its client area
 #   wait_for_no_window TITLE  until no window has that title
@@ -19,7 +24,7 @@ export LC_ALL=C.UTF-8  # window titles are UTF-8
 # In a sanitizer build: leaks inside fontconfig are its caches, not ours.
 export LSAN_OPTIONS="suppressions=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
-WORK="" APP="" WIZARD_PID="" XVFB_PID="" WM_PID=""
+WORK="" APP="" SESSION_HOME="" WIZARD_PID="" XVFB_PID="" WM_PID=""
 WINDOW_MANAGER=${WINDOW_MANAGER:-}
 
 fail() {
@@ -36,7 +41,7 @@ x_session_stop() {
   [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
   wait 2>/dev/null || true
   [ -n "$WORK" ] && rm -rf "$WORK"
-  WORK="" APP="" WIZARD_PID="" XVFB_PID="" WM_PID=""
+  WORK="" APP="" SESSION_HOME="" WIZARD_PID="" XVFB_PID="" WM_PID=""
 }
 
 x_session_start() {
@@ -51,10 +56,20 @@ x_session_start() {
   # A copy of the program's folder, so the default result name
   # "rendered\cup.bmp" lands there and not in the build tree; the wizard is
   # started from another folder and must find its files all the same.
-  APP="$WORK/app"
-  mkdir -p "$APP" "$WORK/elsewhere"
-  cp "$bin_dir/stereogram-wizard" "$APP/"
-  cp -r "$bin_dir/deepmaps" "$bin_dir/textures" "$APP/"
+  local wizard="$bin_dir/stereogram-wizard"
+  mkdir -p "$WORK/elsewhere"
+  if [ -n "${2:-}" ]; then
+    APP=$2
+    SESSION_HOME=$HOME
+  else
+    APP="$WORK/app"
+    SESSION_HOME="$WORK/home"
+    mkdir "$SESSION_HOME"
+    mkdir -p "$APP"
+    cp "$wizard" "$APP/"
+    cp -r "$bin_dir/deepmaps" "$bin_dir/textures" "$APP/"
+    wizard="$APP/stereogram-wizard"
+  fi
 
   # The first free display from DISPLAY_FROM (default 20) on, clear of the
   # low numbers that desktops and hand-started servers take. With -displayfd
@@ -93,8 +108,7 @@ x_session_start() {
 
   # Standard input is a file open for writing too: the wizard must leave it alone.
   : >"$WORK/stdin"
-  mkdir "$WORK/home"
-  (cd "$WORK/elsewhere" && HOME="$WORK/home" exec "$APP/stereogram-wizard") <>"$WORK/stdin" >"$WORK/wizard.log" 2>&1 &
+  (cd "$WORK/elsewhere" && HOME="$SESSION_HOME" exec "$wizard") <>"$WORK/stdin" >"$WORK/wizard.log" 2>&1 &
   WIZARD_PID=$!
 }
 

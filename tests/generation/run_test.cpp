@@ -179,4 +179,17 @@ TEST_F(RunTest, FailuresStopAtTheirStage) {
     }
 }
 
+// An installed wizard works in a folder of the user's: relative names are taken
+// from the folder chosen, whatever the current folder is.
+TEST_F(RunTest, RelativeNamesAreTakenFromTheChosenProgramFolder) {
+    struct RestoreProgramFolder {
+        ~RestoreProgramFolder() { SetProgramFolder(ExtractFileDir(ExecutablePath())); }
+    } restore;
+    SetProgramFolder(folder.string());
+    module.ResultPath = "rendered\\cup.bmp";
+    module.RunGeneration(progress);
+    EXPECT_TRUE(fs::is_regular_file(folder / "rendered" / "cup.bmp"));
+    EXPECT_EQ(fs::path(GetCurrentDir()), fs::canonical(folder));
+}
+
 }  // namespace
