@@ -119,10 +119,9 @@ int RunDialog(const MessageBoxRequest& request) {
     HGDIOBJ oldFont = SelectObject(dc, PageFont());
     RECT textRect{0, 0, std::max(1, GetSystemMetrics(SM_CXSCREEN) / 2), 0};
     DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &textRect, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
-    const int overhang = TextOverhang(dc, text);
     SelectObject(dc, oldFont);
     ReleaseDC(nullptr, dc);
-    const int textW = textRect.right + overhang, textH = textRect.bottom;
+    const int textW = textRect.right + TextSlack(), textH = textRect.bottom;
 
     const int count = static_cast<int>(request.buttons.size());
     const int buttonsW = count * buttonW + std::max(0, count - 1) * buttonGap;

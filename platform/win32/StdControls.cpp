@@ -19,15 +19,11 @@ public:
 protected:
     void Mirror(Change what) override {
         Win32Peer::Mirror(what);
-        // The window takes in what the last glyph draws past the label's width.
-        if (what != Change::Bounds && what != Change::Text) return;
-        HDC dc = GetDC(Window());
-        HGDIOBJ old = SelectObject(dc, PageFont());
-        const int overhang = TextOverhang(dc, Widen(control_.Caption()));
-        SelectObject(dc, old);
-        ReleaseDC(Window(), dc);
-        SetWindowPos(Window(), nullptr, 0, 0, control_.Width() + overhang, control_.Height(),
-                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        // Opaque like the library's labels: the slack covers what lies
+        // beside, and a later label or any windowed control lies over it.
+        if (what == Change::Bounds)
+            SetWindowPos(Window(), nullptr, 0, 0, control_.Width() + TextSlack(), control_.Height(),
+                         SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
 };
 

@@ -1,7 +1,5 @@
 #include "Win32Peer.h"
 
-#include <algorithm>
-
 #include "Exception.h"
 #include "StdControls.h"
 #include "TrackBar.h"
@@ -37,10 +35,17 @@ std::wstring WindowText(HWND window) {
     return text;
 }
 
-int TextOverhang(HDC dc, const std::wstring& text) {
-    ABC widths;
-    if (text.empty() || !GetCharABCWidthsW(dc, text.back(), text.back(), &widths)) return 0;
-    return std::max(0, -widths.abcC);
+int TextSlack() {
+    static const int slack = [] {
+        HDC dc = GetDC(nullptr);
+        HGDIOBJ old = SelectObject(dc, PageFont());
+        TEXTMETRICW metrics{};
+        GetTextMetricsW(dc, &metrics);
+        SelectObject(dc, old);
+        ReleaseDC(nullptr, dc);
+        return static_cast<int>(metrics.tmAveCharWidth);
+    }();
+    return slack;
 }
 
 HFONT PageFont() {

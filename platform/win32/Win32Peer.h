@@ -63,10 +63,11 @@ HWND CreateControlWindow(HWND form, const wchar_t* className, DWORD style, DWORD
 // A window's text as the system holds it.
 std::wstring WindowText(HWND window);
 
-// How far the last glyph of a text, drawn in the DC's font, reaches past the
-// text's width: substitutes for "MS Sans Serif" (Wine's among them) draw some
-// glyphs beyond their advance, which a control as wide as the text would clip.
-int TextOverhang(HDC dc, const std::wstring& text);
+// Room for a text's last glyphs beyond its measured width: a substitute for
+// "MS Sans Serif" (Wine draws it with another face) may draw a line a few
+// pixels wider than it measures it, and a static control as wide as the
+// measure clips what runs over. One average character, in the pages' font.
+int TextSlack();
 
 // The pages' font: "MS Sans Serif", 8 points at 96 dpi (height −11).
 HFONT PageFont();

@@ -84,14 +84,45 @@ shoot() { [ -n "$shots" ] && xwd -silent -id "$WIN" | convert xwd:- "$shots/$1" 
 
 page1="Шаг 1: Выбор файлов" page2="Шаг 2: Настройка стереограммы" page3="Шаг 3: Генерация стереограммы"
 
+# Replaces the text of the edit at that client place.
+retype() {
+  click "$1" "$2"
+  xdotool key End shift+Home
+  xdotool type --delay 20 "$3"
+  sleep 0.3
+}
+
+# Page 1's own boxes: the open dialog, cancelled, and the error box of a
+# depth map that does not exist, after which the default name is back.
+boxes_of_page1() {
+  click 391 54  # "Выбрать" of the depth map
+  wait_for_window "Выбор файла карты глубины"
+  shoot win32-open-dialog.png
+  xdotool key Escape
+  gone "Выбор файла карты глубины"
+  wait_for_window "$page1"
+  retype 100 54 'missing.bmp'
+  click 119 250  # "Вперёд>"
+  wait_for_window "Ошибка!"
+  shoot win32-error.png
+  xdotool key Return
+  gone "Ошибка!"
+  wait_for_window "$page1"
+  retype 100 54 'deepmaps\cup.bmp'
+}
+
 # One generation through the three pages; with_texture ticks the box on page 1.
 generate() {
   local with_texture=$1
   start_wizard
   wait_for_window "$page1"
   sleep 1
-  [ "$with_texture" = yes ] && click 20 76
-  [ "$with_texture" = no ] && shoot win32-page1.png
+  if [ "$with_texture" = no ]; then
+    shoot win32-page1.png
+    boxes_of_page1
+  else
+    click 20 76  # "Использовать текстуру"
+  fi
   click 119 250  # "Вперёд>"
   gone "$page1"
   wait_for_window "$page2"
