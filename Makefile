@@ -5,13 +5,15 @@
 # make fuzz  fuzzes the BMP reader for longer (FUZZ_SECONDS, default 600)
 # make windows cross-builds for Windows into build-windows/ (installs mingw-w64
 #            and Wine first; the samples come from the Linux build)
+# make windows-pages drives the wizard's Win32 pages under Wine and Xvfb
+#            (SHOTS=folder keeps their screenshots)
 BUILD := build
 ASAN_BUILD := build-asan
 WINDOWS_BUILD := build-windows
 JOBS := $(shell nproc)
 FUZZ_SECONDS := 600
 
-.PHONY: deps build run test test-asan bench fuzz windows clean
+.PHONY: deps build run test test-asan bench fuzz windows windows-pages clean
 
 deps:
 	@bash tools/install-deps.sh
@@ -51,6 +53,9 @@ windows: build
 	@cmake --build $(WINDOWS_BUILD) -j $(JOBS)
 	@rm -rf $(WINDOWS_BUILD)/bin/deepmaps $(WINDOWS_BUILD)/bin/textures
 	@cp -r $(BUILD)/bin/deepmaps $(BUILD)/bin/textures $(WINDOWS_BUILD)/bin/
+
+windows-pages: windows
+	@bash tests/win32/pages_under_wine.sh $(WINDOWS_BUILD)/bin $(BUILD)/bin $(SHOTS)
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(WINDOWS_BUILD) build-fuzz

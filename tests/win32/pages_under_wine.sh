@@ -3,7 +3,8 @@
 # xdotool: page 1 → page 2 → page 3 → "Начать", the result compared byte for
 # byte with the Linux command line's for the same inputs, then "Отмена" and
 # Enter on the exit question end the program. Once without a texture and
-# once with one, each a fresh start, as the command line's results are.
+# once with one and a quality set by "+15" and the track bar's keys, each a
+# fresh start, as the command line's results are.
 #   bash tests/win32/pages_under_wine.sh WINDOWS_BIN LINUX_BIN [SHOTS_DIR]
 # WINDOWS_BIN holds wizard_pages.exe with deepmaps/ and textures/ beside it,
 # LINUX_BIN the Linux build's stereogram. SHOTS_DIR, if given, gets the
@@ -127,7 +128,17 @@ generate() {
   gone "$page1"
   wait_for_window "$page2"
   sleep 0.5
-  [ "$with_texture" = no ] && shoot win32-page2.png
+  local quality=10
+  if [ "$with_texture" = no ]; then
+    shoot win32-page2.png
+  else
+    # "+15" (tab order 8), then Tab round to the track bar (3) past
+    # "Отмена", "<Назад" and "Вперёд>", and its own keys: Right a line of 1,
+    # Page Down a page of 2.
+    click 173 34
+    xdotool key Tab Tab Tab Tab Right Right Next
+    quality=$((10 + 15 + 1 + 1 + 2))
+  fi
   click 119 250  # "Вперёд>"
   wait_for_window "$page3"
   sleep 0.5
@@ -141,7 +152,7 @@ generate() {
   [ "$with_texture" = no ] && shoot win32-page3.png
   local expected="$WORK/expected.bmp" texture=()
   [ "$with_texture" = yes ] && texture=(--texture "$app/textures/02.bmp")
-  "$linux_bin/stereogram" "${texture[@]}" "$app/deepmaps/cup.bmp" "$expected" >/dev/null
+  "$linux_bin/stereogram" --quality "$quality" "${texture[@]}" "$app/deepmaps/cup.bmp" "$expected" >/dev/null
   cmp "$expected" "$app/rendered/cup.bmp" || fail "the result with texture=$with_texture differs from the command line's"
 
   click 451 250  # "Отмена"
