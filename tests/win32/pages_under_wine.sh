@@ -85,31 +85,34 @@ shoot() { [ -n "$shots" ] && xwd -silent -id "$WIN" | convert xwd:- "$shots/$1" 
 
 page1="Шаг 1: Выбор файлов" page2="Шаг 2: Настройка стереограммы" page3="Шаг 3: Генерация стереограммы"
 
-# Replaces the text of the edit at that client place.
+# Replaces the text of the edit at that client place ("" empties it).
 retype() {
   click "$1" "$2"
-  xdotool key End shift+Home
-  xdotool type --delay 20 "$3"
+  xdotool key End shift+Home BackSpace
+  [ -n "$3" ] && xdotool type --delay 20 "$3"
   sleep 0.3
 }
 
-# Page 1's own boxes: the open dialog, cancelled, and the error box of a
-# depth map that does not exist, after which the default name is back.
+# Page 1's own boxes: the open dialog, seeded from the edit, choosing
+# another depth map by name, and the error box of an empty result name,
+# after which the default name is back.
 boxes_of_page1() {
   click 391 54  # "Выбрать" of the depth map
   wait_for_window "Выбор файла карты глубины"
+  sleep 0.5
   shoot win32-open-dialog.png
-  xdotool key Escape
+  xdotool type --delay 20 'ring.bmp'
+  xdotool key Return
   gone "Выбор файла карты глубины"
   wait_for_window "$page1"
-  retype 100 54 'missing.bmp'
+  retype 100 182 ''
   click 119 250  # "Вперёд>"
   wait_for_window "Ошибка!"
   shoot win32-error.png
   xdotool key Return
   gone "Ошибка!"
   wait_for_window "$page1"
-  retype 100 54 'deepmaps\cup.bmp'
+  retype 100 182 'rendered\cup.bmp'
 }
 
 # One generation through the three pages; with_texture ticks the box on page 1.
@@ -150,9 +153,10 @@ generate() {
   [ -s "$app/rendered/cup.bmp" ] || fail "no result rendered\\cup.bmp"
   sleep 1  # the run's last lines
   [ "$with_texture" = no ] && shoot win32-page3.png
-  local expected="$WORK/expected.bmp" texture=()
+  local expected="$WORK/expected.bmp" texture=() depth_map=cup
+  [ "$with_texture" = no ] && depth_map=ring  # chosen in the open dialog
   [ "$with_texture" = yes ] && texture=(--texture "$app/textures/02.bmp")
-  "$linux_bin/stereogram" --quality "$quality" "${texture[@]}" "$app/deepmaps/cup.bmp" "$expected" >/dev/null
+  "$linux_bin/stereogram" --quality "$quality" "${texture[@]}" "$app/deepmaps/$depth_map.bmp" "$expected" >/dev/null
   cmp "$expected" "$app/rendered/cup.bmp" || fail "the result with texture=$with_texture differs from the command line's"
 
   click 451 250  # "Отмена"
