@@ -134,6 +134,12 @@ generate() {
   local quality=10
   if [ "$with_texture" = no ]; then
     shoot win32-page2.png
+    # Alt+F4 asks the exit question; its No, by the key of "&No", keeps the page.
+    xdotool key alt+F4
+    wait_for_window "Confirm"
+    xdotool key n
+    gone "Confirm"
+    wait_for_window "$page2"
   else
     # "+15" (tab order 8), then Tab round to the track bar (3) past
     # "Отмена", "<Назад" and "Вперёд>", and its own keys: Right a line of 1,
