@@ -70,7 +70,8 @@ LRESULT CALLBACK FormPeer::WindowProc(HWND window, UINT message, WPARAM wParam, 
     switch (message) {
     case WM_COMMAND:
         // Enter and Escape send IDOK and IDCANCEL from no control: a page has no default or cancel button.
-        if (Win32Peer* peer = Win32Peer::Of(reinterpret_cast<HWND>(lParam))) peer->Command(reinterpret_cast<HWND>(lParam), HIWORD(wParam));
+        if (HWND from = reinterpret_cast<HWND>(lParam); Win32Peer* peer = Win32Peer::Of(from))
+            peer->Command(from, HIWORD(wParam));
         return 0;
     case WM_HSCROLL:
         if (Win32Peer* peer = Win32Peer::Of(reinterpret_cast<HWND>(lParam))) peer->Scrolled();

@@ -158,8 +158,8 @@ int RunDialog(const MessageBoxRequest& request) {
     int x = (clientW - buttonsW) / 2;
     const int y = marginY + iconTextH + spacing;
     for (int result : request.buttons) {
-        HWND button = child(L"BUTTON", WS_TABSTOP | (result == request.defaultButton ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON),
-                            x, y, buttonW, buttonH, result);
+        const DWORD kind = result == request.defaultButton ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
+        HWND button = child(L"BUTTON", WS_TABSTOP | kind, x, y, buttonW, buttonH, result);
         SetWindowTextW(button, CaptionOf(result));
         if (result == request.defaultButton) defaultButton = button;
         x += buttonW + buttonGap;
@@ -192,7 +192,8 @@ int RunDialog(const MessageBoxRequest& request) {
 }  // namespace
 
 int RunMessageBox(const MessageBoxRequest& request) {
-    const bool systemButtons = std::all_of(request.buttons.begin(), request.buttons.end(), [](int b) { return b == IDOK; });
+    const bool systemButtons =
+        std::all_of(request.buttons.begin(), request.buttons.end(), [](int b) { return b == IDOK; });
     if (!systemButtons) return RunDialog(request);
     // Without an owner window every window of the program stays usable.
     HWND owner = request.disablesWindows ? GetActiveWindow() : nullptr;

@@ -71,7 +71,8 @@ private:
 class CheckBoxPeer : public Win32Peer {
 public:
     CheckBoxPeer(TCheckBox& checkBox, HWND form)
-        : Win32Peer(checkBox, CreateControlWindow(form, L"BUTTON", BS_AUTOCHECKBOX | WS_TABSTOP)), checkBox_(checkBox) {}
+        : Win32Peer(checkBox, CreateControlWindow(form, L"BUTTON", BS_AUTOCHECKBOX | WS_TABSTOP)),
+          checkBox_(checkBox) {}
 
     void Command(HWND, WORD code) override {
         if (code != BN_CLICKED) return;
@@ -245,7 +246,8 @@ protected:
 private:
     std::wstring Line(int index) const {
         std::wstring text(static_cast<std::size_t>(SendMessageW(Window(), LB_GETTEXTLEN, index, 0)) + 1, L'\0');
-        text.resize(static_cast<std::size_t>(SendMessageW(Window(), LB_GETTEXT, index, reinterpret_cast<LPARAM>(text.data()))));
+        const LRESULT length = SendMessageW(Window(), LB_GETTEXT, index, reinterpret_cast<LPARAM>(text.data()));
+        text.resize(static_cast<std::size_t>(length));
         return text;
     }
 

@@ -31,5 +31,6 @@ inline long long preadv(int fd, const iovec* parts, int count, long long offset)
 }
 
 inline long long pwritev(int fd, const iovec* parts, int count, long long offset) {
-    return TransferParts(fd, parts, count, offset, [](int f, void* data, unsigned size) { return _write(f, data, size); });
+    return TransferParts(fd, parts, count, offset,
+                         [](int f, void* data, unsigned size) { return _write(f, data, size); });
 }
