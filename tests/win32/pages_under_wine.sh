@@ -4,7 +4,8 @@
 # byte with the Linux command line's for the same inputs, then "Отмена" and
 # Enter on the exit question end the program. Once without a texture and
 # once with one and a quality set by "+15" and the track bar's keys, each a
-# fresh start, as the command line's results are.
+# fresh start, as the command line's results are. Last, Yes to the exit
+# question under page 1's error box ends the program.
 #   bash tests/win32/pages_under_wine.sh WINDOWS_BIN LINUX_BIN [SHOTS_DIR]
 # WINDOWS_BIN holds wizard_pages.exe with deepmaps/ and textures/ beside it,
 # LINUX_BIN the Linux build's stereogram. SHOTS_DIR, if given, gets the
@@ -169,15 +170,38 @@ generate() {
   wait_for_window "Confirm"
   [ "$with_texture" = no ] && shoot win32-exit-question.png
   xdotool key Return
+  wait_for_end "Enter on the exit question did not end the program"
+  echo "ok: texture=$with_texture, the result equals the command line's, and the program ended"
+}
+
+# Waits until the wizard has ended.
+wait_for_end() {
   for ((i = 0; i < timeout_s * 10; i++)); do
     kill -0 "$WIZARD_PID" 2>/dev/null || break
     sleep 0.1
   done
-  kill -0 "$WIZARD_PID" 2>/dev/null && fail "Enter on the exit question did not end the program"
+  kill -0 "$WIZARD_PID" 2>/dev/null && fail "$1"
   wait "$WIZARD_PID" || true
   WIZARD_PID=""
-  echo "ok: texture=$with_texture, the result equals the command line's, and the program ended"
+}
+
+# Page 1's error box has no owner: page 1 stays usable under it, and a Yes to
+# the exit question asked from there ends the program, the box's own loop too.
+quit_under_error_box() {
+  start_wizard
+  wait_for_window "$page1"
+  sleep 1
+  retype 100 182 ''
+  click 119 250  # "Вперёд>"
+  wait_for_window "Ошибка!"
+  wait_for_window "$page1"
+  click 451 250  # "Отмена"
+  wait_for_window "Confirm"
+  xdotool key Return
+  wait_for_end "the program went on under the error box after Yes"
+  echo "ok: Yes under page 1's error box ended the program"
 }
 
 generate no
 generate yes
+quit_under_error_box
