@@ -1,17 +1,10 @@
-// The wizard's entry: real windows through FLTK, then the start-up of the
-// three pages and Module, and the message loop until the user leaves.
+// The wizard's entry on Linux: real windows through FLTK, then the start-up.
 #include <cstdio>
 #include <memory>
 #include <string>
 
-#include "Application.h"
-#include "Data.h"
-#include "Exception.h"
-#include "Files.h"
 #include "FltkWidgetSet.h"
-#include "Unit2.h"
-#include "Unit3.h"
-#include "Unit4.h"
+#include "StartUp.h"
 
 int main() {
     std::string displayError;
@@ -21,33 +14,5 @@ int main() {
         return 1;
     }
     UseWidgetSet(std::move(widgetSet));
-
-    TApplication application;
-    try {
-        // Installed, the program's folder is not the user's: the wizard works
-        // in a folder of the user's own, holding copies of the samples, so that
-        // the default names find them and the default result lands there.
-        const AnsiString installedData = InstalledDataFolder(ExecutablePath(), DATA_FOLDER_NAME);
-        if (!installedData.empty()) {
-            const AnsiString userFolder = UserDataFolder(DATA_FOLDER_NAME);
-            if (userFolder.empty()) throw Exception("No home folder to keep the pictures in");
-            MakeUserDataFolder(userFolder, installedData);
-            SetProgramFolder(userFolder);
-        }
-        // Page 1's check and the run must see the same files: relative names,
-        // the default ones among them, are taken from the program's folder.
-        SetCurrentDir(ProgramFolder());
-
-        Application->Initialize();
-        Application->CreateForm(WizardStep1Form);
-        Application->CreateForm(Module);
-        Application->CreateForm(WizardStep2Form);
-        Application->CreateForm(WizardStep3Form);
-        Application->Run();
-    } catch (const Exception& error) {
-        Application->ShowException(error);
-    } catch (...) {
-        Application->ShowException(Exception(""));
-    }
-    return 0;
+    return StartUp();
 }

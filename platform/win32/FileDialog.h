@@ -1,0 +1,5 @@
+#pragma once
+// The system's open and save dialogs, GetOpenFileNameW and GetSaveFileNameW.
+#include "WidgetSet.h"
+
+bool RunFileDialog(FileDialogRequest& request);

@@ -1,0 +1,184 @@
+#include "FormPeer.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "Application.h"
+#include "Utf16.h"
+
+namespace {
+
+constexpr const wchar_t* WindowClass = L"StereogramWizardPage";
+
+// The border icons as window styles, in the order of TBorderIcon's bits.
+constexpr struct {
+    unsigned icon;
+    DWORD style;
+} IconStyles[] = {{biSystemMenu, WS_SYSMENU}, {biMinimize, WS_MINIMIZEBOX}, {biMaximize, WS_MAXIMIZEBOX}};
+
+DWORD WindowStyle(const TForm& form) {
+    // The library's default border: sizeable.
+    DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_THICKFRAME | WS_CLIPCHILDREN;
+    for (const auto& entry : IconStyles)
+        if (form.BorderIcons & entry.icon) style |= entry.style;
+    return style;
+}
+
+void RegisterWindowClass(WNDPROC windowProc) {
+    static const ATOM registered = [windowProc] {
+        WNDCLASSEXW windowClass{};
+        windowClass.cbSize = sizeof windowClass;
+        windowClass.lpfnWndProc = windowProc;
+        windowClass.cbWndExtra = DLGWINDOWEXTRA;
+        windowClass.hInstance = GetModuleHandleW(nullptr);
+        // The program's icon from its resources, when it has one.
+        windowClass.hIcon = LoadIconW(windowClass.hInstance, MAKEINTRESOURCEW(1));
+        windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+        windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
+        windowClass.lpszClassName = WindowClass;
+        return RegisterClassExW(&windowClass);
+    }();
+    (void)registered;
+}
+
+Win32Peer* PeerOf(const TControl& control) { return dynamic_cast<Win32Peer*>(control.Peer()); }
+
+// The windows that take the focus, in the order Tab visits them: by tab order
+// within each parent, a group's controls where the group stands.
+void CollectTabStops(const TWinControl& parent, std::vector<HWND>& stops) {
+    for (TControl* child : parent.InTabOrder()) {
+        Win32Peer* peer = PeerOf(*child);
+        if (!peer) continue;
+        if (HWND focus = peer->FocusWindow()) stops.push_back(focus);
+        else if (auto* group = dynamic_cast<TWinControl*>(child)) CollectTabStops(*group, stops);
+    }
+}
+
+}  // namespace
+
+FormPeer::FormPeer(TForm& form)
+    : Win32Peer(form, [&form] {
+          RegisterWindowClass(WindowProc);
+          return CreateWindowExW(WS_EX_CONTROLPARENT, WindowClass, L"", WindowStyle(form), 0, 0, form.Width(),
+                                 form.Height(), nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+      }()),
+      form_(form) {}
+
+FormPeer* FormPeer::OfWindow(HWND window) { return dynamic_cast<FormPeer*>(Win32Peer::Of(window)); }
+
+LRESULT CALLBACK FormPeer::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_COMMAND:
+        // Enter and Escape send IDOK and IDCANCEL from no control: a page has no default or cancel button.
+        if (HWND from = reinterpret_cast<HWND>(lParam); Win32Peer* peer = Win32Peer::Of(from))
+            peer->Command(from, HIWORD(wParam));
+        return 0;
+    case WM_HSCROLL:
+        if (Win32Peer* peer = Win32Peer::Of(reinterpret_cast<HWND>(lParam))) peer->Scrolled();
+        return 0;
+    case WM_CLOSE:
+        // The close box, the system menu and Alt+F4.
+        if (FormPeer* form = OfWindow(window)) Application->HandleEvent([form] { form->form_.Close(); });
+        return 0;
+    default:
+        return DefDlgProcW(window, message, wParam, lParam);
+    }
+}
+
+void FormPeer::Place() {
+    int left = form_.Left(), top = form_.Top();
+    if (form_.Position == poDesktopCenter) {
+        left = (GetSystemMetrics(SM_CXSCREEN) - form_.Width()) / 2;
+        top = (GetSystemMetrics(SM_CYSCREEN) - form_.Height()) / 2;
+    }
+    SetWindowPos(Window(), nullptr, left, top, form_.Width(), form_.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void FormPeer::Mirror(Change what) {
+    switch (what) {
+    case Change::Bounds:
+        Place();
+        break;
+    case Change::Text:
+        SetWindowTextW(Window(), Widen(form_.Caption()).c_str());
+        break;
+    case Change::Enabled:
+        EnableWindow(Window(), form_.Enabled());
+        break;
+    case Change::Visible:
+        if (!form_.Visible()) {
+            ShowWindow(Window(), SW_HIDE);
+        } else if (!IsWindowVisible(Window())) {
+            Place();
+            ShowWindow(Window(), SW_SHOW);
+            // The control that had the focus when the form was hidden gets it back.
+            if (TControl* active = form_.ActiveControl())
+                if (Win32Peer* peer = PeerOf(*active)) peer->Update(Change::Focus);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void FormPeer::StackControls() {
+    std::vector<HWND> windowed, graphic;  // in creation order
+    auto collect = [&](auto& self, const TWinControl& parent) -> void {
+        for (TControl* child : parent.Controls()) {
+            Win32Peer* peer = PeerOf(*child);
+            if (!peer) continue;
+            (peer->Graphic() ? graphic : windowed).push_back(peer->Window());
+            if (auto* group = dynamic_cast<TWinControl*>(child)) self(self, *group);
+        }
+    };
+    collect(collect, form_);
+    // Each window in turn goes to the bottom: the newest windowed control
+    // ends on top, the oldest label at the very bottom.
+    for (auto list : {&windowed, &graphic})
+        for (auto at = list->rbegin(); at != list->rend(); ++at)
+            SetWindowPos(*at, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+bool FormPeer::PreTranslate(const MSG& message) {
+    if (message.message != WM_KEYDOWN) return false;
+    Win32Peer* focused = Win32Peer::Of(message.hwnd);
+    if (focused) focused->KeyDown(message.wParam);
+    switch (message.wParam) {
+    case VK_TAB:
+        if (GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0) return false;
+        MoveFocus(GetKeyState(VK_SHIFT) >= 0);
+        return true;
+    case VK_LEFT:
+    case VK_RIGHT:
+    case VK_UP:
+    case VK_DOWN:
+        // Edits, track bars and lists keep their arrows.
+        if (SendMessageW(message.hwnd, WM_GETDLGCODE, message.wParam, reinterpret_cast<LPARAM>(&message)) &
+            (DLGC_WANTARROWS | DLGC_WANTALLKEYS))
+            return false;
+        MoveFocus(message.wParam == VK_RIGHT || message.wParam == VK_DOWN);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void FormPeer::MoveFocus(bool forward) {
+    std::vector<HWND> stops;
+    CollectTabStops(form_, stops);
+    std::erase_if(stops, [](HWND w) { return !IsWindowVisible(w) || !IsWindowEnabled(w); });
+    if (stops.empty()) return;
+    const auto at = std::find(stops.begin(), stops.end(), GetFocus());
+    const int count = static_cast<int>(stops.size());
+    int next;
+    if (at == stops.end()) next = forward ? 0 : count - 1;
+    else next = (static_cast<int>(at - stops.begin()) + (forward ? 1 : count - 1)) % count;
+    SendMessageW(Window(), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(stops[next]), TRUE);
+}
+
+void FormPeer::ReportFocus(HWND focus) {
+    Win32Peer* peer = Win32Peer::Of(focus);
+    if (!peer || peer == this) return;
+    auto* control = dynamic_cast<TWinControl*>(&peer->Control());
+    if (control && form_.ActiveControl() != control) Application->HandleEvent([control] { control->SetFocus(); });
+}

@@ -1,0 +1,8 @@
+#pragma once
+// The peers of the standard controls: labels and bevels (STATIC), buttons,
+// check boxes, group boxes and radio groups (BUTTON), edits (EDIT) and lists
+// (LISTBOX).
+#include "Win32Peer.h"
+
+// Null when the control is none of these.
+std::unique_ptr<Win32Peer> MakeStdControlPeer(TControl& control, HWND form);
