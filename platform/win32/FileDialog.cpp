@@ -4,7 +4,7 @@
 
 #include <commdlg.h>
 
-#include "Components.h"
+#include "FileDialogs.h"
 #include "Utf16.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include <memory>
 #include <string>
 
-#include "Components.h"
+#include "Controls.h"
 
 class Win32Peer : public ControlPeer {
 public:

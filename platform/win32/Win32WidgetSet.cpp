@@ -4,7 +4,8 @@
 
 #include <commctrl.h>
 
-#include "Components.h"
+#include "Controls.h"
+#include "Form.h"
 #include "FileDialog.h"
 #include "FormPeer.h"
 #include "MessageBox.h"
