@@ -69,15 +69,38 @@ std::vector<FailedRunCase> ReadOnlyFolderFailures(const fs::path& folder) {
           "ro/out/r.bmp"},
          {"Cannot create file " + at + "ro/out/r.bmp", kSaving, nullptr, "ro", ""},
          {Writable, "ro/out/r.bmp", saved}},
-        {"the result's folder is read-only",
+        {"the result's folder is read-only and the result new",
+         {[](const fs::path& f) {
+              fs::create_directory(f / "ro");
+              ReadOnly(f);
+          },
+          "ro/r.bmp"},
+         {"Cannot create file " + at + "ro/r.bmp", kSaving, nullptr, "ro", ""},
+         {Writable, "ro/r.bmp", saved}},
+        // A user who made a file read-only meant to keep it, wherever it is.
+        {"the result is read-only, in a writable folder",
+         {[](const fs::path& f) {
+              EarlierResult(f);
+              fs::permissions(f / "r.bmp", fs::perms::owner_read);
+          },
+          "r.bmp"},
+         {"Cannot create file " + at + "r.bmp", kSaving, "r.bmp", ".", "map.bmp r.bmp"},
+         {[](const fs::path& f) { fs::permissions(f / "r.bmp", fs::perms::owner_read | fs::perms::owner_write); },
+          "r.bmp", saved}},
+        {"the result is read-only, and so is its folder",
          {[](const fs::path& f) {
               fs::create_directory(f / "ro");
               WriteBytes(f / "ro" / "r.bmp", kEarlier);
+              fs::permissions(f / "ro" / "r.bmp", fs::perms::owner_read);
               ReadOnly(f);
           },
           "ro/r.bmp"},
          {"Cannot create file " + at + "ro/r.bmp", kSaving, "ro/r.bmp", "ro", "r.bmp"},
-         {Writable, "ro/r.bmp", saved}},
+         // The result writable is enough: it is then written in place.
+         {[](const fs::path& f) {
+              fs::permissions(f / "ro" / "r.bmp", fs::perms::owner_read | fs::perms::owner_write);
+          },
+          "ro/r.bmp", saved}},
     };
 }
 

@@ -130,17 +130,21 @@ const RecoveryCase kCases[] = {
          return "Карта глубины " + map + " теперь имеет размеры 100 x 40 вместо 160 x 40";
      },
      kLoading, "out.bmp", "", "map.bmp out.bmp", [](const TemporaryFolder&) {}, "out.bmp", 100},
-    {"ResultFolderReadOnly", true, "ro/out.bmp",
+    {"ResultAndItsFolderReadOnly", true, "ro/out.bmp",
      [](const AnsiString&, const AnsiString& result) {
          const fs::path folder = fs::path(result.c_str()).parent_path();
          fs::create_directory(folder);
          WriteEarlierResult(result);
+         fs::permissions(result.c_str(), fs::perms::owner_read);
          fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
          return "Cannot create file " + result;
      },
      kSaving, "ro/out.bmp", "ro", "out.bmp",
-     [](const TemporaryFolder& f) { fs::permissions(f.Path("ro").c_str(), fs::perms::owner_all); }, "ro/out.bmp",
-     160},
+     [](const TemporaryFolder& f) {
+         fs::permissions(f.Path("ro").c_str(), fs::perms::owner_all);
+         fs::permissions(f.Path("ro/out.bmp").c_str(), fs::perms::owner_read | fs::perms::owner_write);
+     },
+     "ro/out.bmp", 160},
 };
 
 INSTANTIATE_TEST_SUITE_P(Failures, RecoveryTest, ::testing::ValuesIn(kCases),
