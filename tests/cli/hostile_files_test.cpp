@@ -11,6 +11,7 @@
 
 #include "CommandLine.h"
 #include "support/FileSafety.h"
+#include "support/Pictures.h"
 #include "platform/BmpBuilder.h"
 #include "support/RunLength.h"
 
@@ -201,31 +202,9 @@ void NoteBlock(const volatile void*, std::size_t size) {
 void ForgetBlock(const volatile void*) {}
 #endif
 
-// The process's address space now, from /proc/self/statm.
-std::size_t AddressSpaceInUse() {
-    std::FILE* statm = std::fopen("/proc/self/statm", "r");
-    unsigned long pages = 0;
-    if (statm != nullptr) {
-        if (std::fscanf(statm, "%lu", &pages) != 1) pages = 0;
-        std::fclose(statm);
-    }
-    return pages * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-}
-
 #if !defined(__SANITIZE_ADDRESS__)
-// An 8-bit file of width × height with its headers and palette only; the rows
-// are a hole of the file's full length, taking no disk.
-std::string WriteSparseGrey(const fs::path& path, int width, int height) {
-    BmpLayoutPlan small = GreyMap();
-    small.width = small.height = 4;
-    std::vector<std::uint8_t> head = BuildBmp(small);
-    head.resize(head.size() - 16);  // the 4 × 4 pixels
-    PutLE(head, kWidthField, static_cast<std::uint32_t>(width), 4);
-    PutLE(head, kHeightField, static_cast<std::uint32_t>(height), 4);
-    const std::uint64_t size = head.size() + RowBytes(width, 8) * static_cast<std::uint64_t>(height);
-    PutLE(head, 2, static_cast<std::uint32_t>(size), 4);
-    WriteBytes(path, Bytes(head));
-    fs::resize_file(path, size);
+std::string Sparse(const fs::path& path, int width, int height) {
+    WriteSparseGreyPicture(path, width, height);
     return path.string();
 }
 #endif
@@ -254,19 +233,18 @@ TEST_F(HostileFilesTest, HugePicturesAreRefusedWithinBoundedMemory) {
         // 3.6 GB present: passed by its headers, as a map of its size is
         // well within the format; the run finds no memory for its pictures.
         {"a sparse 3.6 GB file of 60000 x 60000 at 8 bits",
-         WriteSparseGrey(folder / "sparse-huge.bmp", 60000, 60000), 1, "stereogram: Out of memory\n"},
+         Sparse(folder / "sparse-huge.bmp", 60000, 60000), 1, "stereogram: Out of memory\n"},
         // 400 MB present, 1.2 GB as rows: passed by its headers, so the run
         // is what finds that its pictures cannot be had.
         {"a sparse 400 MB file of 20000 x 20000 at 8 bits",
-         WriteSparseGrey(folder / "sparse-large.bmp", 20000, 20000), 1, "stereogram: Out of memory\n"},
+         Sparse(folder / "sparse-large.bmp", 20000, 20000), 1, "stereogram: Out of memory\n"},
 #endif
     };
     for (const auto& file : files) {
         SCOPED_TRACE(file.why);
         const std::string fresh = (folder / "fresh.bmp").string();
         const std::string report = file_safety::InChild([&] {
-            rlimit limit{AddressSpaceInUse() + (std::size_t{256} << 20), RLIM_INFINITY};
-            if (setrlimit(RLIMIT_AS, &limit) != 0) return std::string("(no limit set)");
+            if (!file_safety::LimitAddressSpace(std::size_t{256} << 20)) return std::string("(no limit set)");
             const Outcome asMap = Call({file.path, fresh});
             const Outcome asTexture = Call({"--texture", file.path, map, existing});
             return std::to_string(asMap.status) + "\n" + asMap.errors + std::to_string(asTexture.status) + "\n" +

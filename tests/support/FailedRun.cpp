@@ -27,7 +27,7 @@ void Writable(const fs::path& f) { fs::permissions(f / "ro", fs::perms::owner_al
 std::vector<FailedRunCase> EverydayFailures(const fs::path& folder) {
     const std::string at = folder.string() + "/";
     const std::uintmax_t saved = SavedSize(kWidth, kHeight);
-    return {
+    std::vector<FailedRunCase> cases = {
         {"the result's folder cannot be made: its parent is a file",
          {[](const fs::path& f) { WriteBytes(f / "note.txt", "notes"); }, "note.txt/out/r.bmp"},
          {"Cannot create file " + at + "note.txt/out/r.bmp", kSaving, "note.txt", ".", "map.bmp note.txt"},
@@ -55,6 +55,22 @@ std::vector<FailedRunCase> EverydayFailures(const fs::path& folder) {
           "map.bmp r.bmp"},
          {Nothing, "r.bmp", SavedSize(80, kHeight)}},
     };
+#if !defined(__SANITIZE_ADDRESS__)
+    cases.push_back(
+        {"the depth grid does not fit in memory",
+         {[](const fs::path& f) {
+              EarlierResult(f);
+              WriteSparseGreyPicture(f / "map.bmp", kHugeMapSide, kHugeMapSide);
+          },
+          "r.bmp", nullptr, 0, kRoomForResultAndMap},
+         {"Out of memory", "Обработка карты глубины... В процессе", "r.bmp", ".", "map.bmp r.bmp"},
+         {[](const fs::path& f) {
+              file_safety::LiftAddressSpaceLimit();
+              WriteMap(f, kWidth);
+          },
+          "r.bmp", saved}});
+#endif
+    return cases;
 }
 
 std::vector<FailedRunCase> ReadOnlyFolderFailures(const fs::path& folder) {
@@ -117,6 +133,8 @@ void FailedRunHarness::ExpectFailsSafelyThenSucceeds(RunFront& front,
         const std::string report = file_safety::InChild([&] {
             front.Start(folder);
             if (c.setup.fileSizeLimit != 0 && !file_safety::LimitFileSize(c.setup.fileSizeLimit))
+                return std::string("(no limit)");
+            if (c.setup.addressSpaceAbove != 0 && !file_safety::LimitAddressSpace(c.setup.addressSpaceAbove))
                 return std::string("(no limit)");
             const std::function<void()> afterChecks =
                 c.setup.afterChecks ? std::function<void()>([&] { c.setup.afterChecks(folder); }) : nullptr;

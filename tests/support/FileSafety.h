@@ -137,6 +137,26 @@ inline bool LiftFileSizeLimit() {
     return setrlimit(RLIMIT_FSIZE, &limit) == 0;
 }
 
+// The process's address space now, from /proc/self/statm.
+inline std::size_t AddressSpaceInUse() {
+    std::ifstream statm("/proc/self/statm");
+    std::size_t pages = 0;
+    if (!(statm >> pages)) pages = 0;
+    return pages * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+}
+
+// Too little memory for the calling process: its address space may grow by
+// bytes more. The soft limit only, so that it can be lifted again.
+inline bool LimitAddressSpace(std::size_t bytes) {
+    const rlimit limit{AddressSpaceInUse() + bytes, RLIM_INFINITY};
+    return setrlimit(RLIMIT_AS, &limit) == 0;
+}
+
+inline bool LiftAddressSpaceLimit() {
+    const rlimit limit{RLIM_INFINITY, RLIM_INFINITY};
+    return setrlimit(RLIMIT_AS, &limit) == 0;
+}
+
 // True when a folder without write permission still takes new files, as it
 // does for root or with CAP_DAC_OVERRIDE: read-only folders then prove nothing.
 inline bool PermissionsDoNotStopWrites(const fs::path& scratch) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "WizardFixture.h"
+#include "support/FailedRun.h"
 #include "support/FileSafety.h"
 
 namespace {
@@ -149,5 +150,30 @@ const RecoveryCase kCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Failures, RecoveryTest, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<RecoveryCase>& info) { return info.param.name; });
+
+#if !defined(__SANITIZE_ADDRESS__)
+// A map that page 1 accepts and whose depth grid finds no memory: the error
+// box says so in the platform's words, and the buttons work again. In a
+// child, which keeps the limit of its address space to itself.
+TEST_F(WizardTest, RunWithoutMemoryForItsDepthGridShowsOutOfMemory) {
+    const AnsiString huge = folder.Path("huge.bmp");
+    WriteSparseGreyPicture(huge.c_str(), kHugeMapSide, kHugeMapSide);
+    CheckFiles(huge, folder.Path("out.bmp"));
+    ASSERT_TRUE(WizardStep2Form->Visible()) << "page 1 refused the map";
+    WizardStep2Form->NextButton->Click();
+    const std::string report = file_safety::InChild([&] {
+        if (!file_safety::LimitAddressSpace(kRoomForResultAndMap)) return std::string("(no limit)");
+        headless.AnswerNextBox(mrOk);
+        Application->HandleEvent([] { WizardStep3Form->StartButton->Click(); });
+        std::string seen;
+        for (const auto& box : headless.Boxes()) seen += box.text + "\n";
+        seen += Lines().back() + "\n";
+        seen += WizardStep3Form->StartButton->Enabled() ? "Начать enabled" : "Начать disabled";
+        return seen;
+    });
+    EXPECT_EQ(report, "Out of memory\nОбработка карты глубины... В процессе\nНачать enabled");
+    EXPECT_EQ(Listing(folder.Path("").c_str()), "huge.bmp map.bmp");
+}
+#endif
 
 }  // namespace
