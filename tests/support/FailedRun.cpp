@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/Pictures.h"
+#include "support/RunLength.h"
 
 namespace fs = std::filesystem;
 using file_safety::Listing;
@@ -47,6 +48,17 @@ std::vector<FailedRunCase> EverydayFailures(const fs::path& folder) {
         {"the depth map is deleted after the checks",
          {EarlierResult, "r.bmp", [](const fs::path& f) { fs::remove(f / "map.bmp"); }},
          {"Не удалось загрузить карту глубины " + at + "map.bmp", kLoading, "r.bmp", ".", "r.bmp"},
+         {[](const fs::path& f) { WriteMap(f, kWidth); }, "r.bmp", saved}},
+        // Its rows run on past the end of its stream, which then has no end.
+        {"the depth map is replaced by a damaged run-length one after the checks",
+         {EarlierResult, "r.bmp",
+          [](const fs::path& f) {
+              run_length::Stream rows = run_length::Encode(kWidth, kHeight, 8, [](int x, int) { return x % 7; });
+              rows.erase(rows.end() - 2, rows.end());  // the end of the picture
+              const std::vector<std::uint8_t> file = run_length::File(kWidth, kHeight, 8, bmp_builder::GreyPalette(), rows);
+              WriteBytes(f / "map.bmp", {file.begin(), file.end()});
+          }},
+         {"Не удалось загрузить карту глубины " + at + "map.bmp", kLoading, "r.bmp", ".", "map.bmp r.bmp"},
          {[](const fs::path& f) { WriteMap(f, kWidth); }, "r.bmp", saved}},
         // Corrected by nothing but the next run's checks, which take the new width.
         {"the depth map is replaced by a narrower one after the checks",
