@@ -2,6 +2,7 @@
 // stage reported as it starts and when it is done.
 #include <cmath>
 #include <cstdint>
+#include <new>
 
 #include "Clock.h"
 #include "Data.h"
@@ -91,7 +92,13 @@ void TModule::RunGeneration(GenerationProgress& progress) {
         // A failed run leaves nothing allocated and lets the user try again.
         releaseRunObjects();
         progress.SetButtonsEnabled(true);
-        throw;
+        // Whichever allocation failed (a picture, the depth grid, a buffer of
+        // the save), the user reads the platform's words for it.
+        try {
+            throw;
+        } catch (const std::bad_alloc&) {
+            throw Exception("Out of memory");
+        }
     }
     progress.SetButtonsEnabled(true);
 }

@@ -50,9 +50,15 @@ std::optional<BmpLayout> ParseBmp(const std::uint8_t* data, std::size_t size, st
     }
 
     std::uint64_t headerEnd = kFileHeader + headerSize;
-    // RLE, JPEG and PNG compressions are not read; bitfields only at 16 and 32
-    // bits. The alpha mask of BI_ALPHABITFIELDS is ignored, like all alpha.
-    if (compression == BmpCompression::kBitfields || compression == BmpCompression::kAlphaBitfields) {
+    // Run-length streams only of their own bit depth and from the bottom up,
+    // as the format defines them; JPEG and PNG compressions are not read;
+    // bitfields only at 16 and 32 bits. The alpha mask of BI_ALPHABITFIELDS is
+    // ignored, like all alpha.
+    if (compression == BmpCompression::kRle8 || compression == BmpCompression::kRle4) {
+        if (bmp.bitsPerPixel != (compression == BmpCompression::kRle8 ? 8u : 4u) || bmp.height < 0)
+            return std::nullopt;
+        bmp.compression = compression;
+    } else if (compression == BmpCompression::kBitfields || compression == BmpCompression::kAlphaBitfields) {
         if (bmp.bitsPerPixel != 16 && bmp.bitsPerPixel != 32) return std::nullopt;
         bmp.bitfields = true;
         if (headerSize >= 52) {
@@ -83,8 +89,15 @@ std::optional<BmpLayout> ParseBmp(const std::uint8_t* data, std::size_t size, st
     bmp.rowBytes = (std::uint64_t{bmp.bitsPerPixel} * bmp.width + 31) / 32 * 4;
     const std::uint64_t rows = bmp.height < 0 ? -std::int64_t{bmp.height} : bmp.height;
     bmp.pixelOffset = pixelOffset;
-    bmp.pixelBytes = bmp.rowBytes * rows;
-    if (pixelOffset > fileSize || bmp.pixelBytes > fileSize - pixelOffset) return std::nullopt;
+    if (pixelOffset > fileSize) return std::nullopt;
+    if (bmp.compression == BmpCompression::kRgb) {
+        bmp.pixelBytes = bmp.rowBytes * rows;
+        if (bmp.pixelBytes > fileSize - pixelOffset) return std::nullopt;
+    } else {
+        bmp.pixelBytes = fileSize - pixelOffset;
+        if (std::uint64_t{static_cast<std::uint32_t>(bmp.width)} * rows > kMaxRunLengthPixelsPerByte * bmp.pixelBytes)
+            return std::nullopt;
+    }
     if (pixelOffset + bmp.pixelBytes <= size) bmp.pixels = data + pixelOffset;
     return bmp;
 }

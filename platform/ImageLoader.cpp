@@ -14,6 +14,7 @@
 #include "InputFile.h"
 #include "IoPieces.h"
 #include "ParallelBands.h"
+#include "RunLengthBmp.h"
 
 // The decoder, for BMP only, reading from our own callbacks.
 #define STBI_ONLY_BMP
@@ -37,8 +38,8 @@
 
 namespace {
 
-// Larger files cannot hold a picture that the decoder accepts (3 × width ×
-// height must stay below 2^31, offsets are 32 bits).
+// The format's file size and offsets are 32 bits: a longer file is none it
+// describes.
 constexpr std::uint64_t kMaxFileBytes = std::uint64_t{1} << 32;
 
 void PutLe(std::vector<std::uint8_t>& out, std::uint32_t value, int bytes) {
@@ -138,7 +139,7 @@ struct StbFree {
     void operator()(stbi_uc* pixels) const { stbi_image_free(pixels); }
 };
 
-// The general decoder, for every form ParseBmp accepts.
+// The general decoder, for every form ParseBmp accepts but run-length ones.
 HBITMAP DecodeWithStb(const BmpLayout& bmp) {
     PlainStream stream(bmp);
     const stbi_io_callbacks callbacks = stream.Callbacks();
@@ -166,16 +167,23 @@ HBITMAP DecodeWithStb(const BmpLayout& bmp) {
     }
 }
 
+// Every form ParseBmp accepts: run-length streams through our own decoder,
+// which the general one lacks.
+HBITMAP DecodeGenerally(const BmpLayout& bmp) {
+    if (bmp.compression != BmpCompression::kRgb) return DecodeRunLength(bmp, PaletteTable(bmp).Colours()).release();
+    return DecodeWithStb(bmp);
+}
+
 // The forms that make up nearly every depth map and texture, 8-bit palette and
 // 24-bit uncompressed, are read here directly, band by band on every core:
 // their rows are stored as the image keeps them, 8-bit ones as palette
 // indices, with the general decoder's colours. Once the headers pass ParseBmp
-// nothing in the rows can make these forms fail, except a size the general
-// decoder refuses (3 × width × height beyond the int range).
+// nothing in the rows can make these forms fail but a lack of memory: they
+// are read at any size the file holds, also beyond the general decoder's
+// limit of 2^31 bytes of 24-bit rows.
 bool IsDirectForm(const BmpLayout& bmp) {
-    if (bmp.bitfields || (bmp.bitsPerPixel != 8 && bmp.bitsPerPixel != 24)) return false;
-    const std::uint64_t rows = static_cast<std::uint64_t>(std::abs(static_cast<std::int64_t>(bmp.height)));
-    return 3 * static_cast<std::uint64_t>(bmp.width) * rows <= static_cast<std::uint64_t>(INT_MAX);
+    return !bmp.bitfields && bmp.compression == BmpCompression::kRgb &&
+           (bmp.bitsPerPixel == 8 || bmp.bitsPerPixel == 24);
 }
 
 // The image a direct form is read into: a palette image for 8 bits.
@@ -275,7 +283,7 @@ HBITMAP DecodeBmp(const std::uint8_t* data, std::size_t size) {
     if (data == nullptr) return nullptr;
     const std::optional<BmpLayout> bmp = ParseBmp(data, size, size);
     if (!bmp) return nullptr;
-    if (!IsDirectForm(*bmp)) return DecodeWithStb(*bmp);
+    if (!IsDirectForm(*bmp)) return DecodeGenerally(*bmp);
     std::unique_ptr<BitmapImage> image = NewImage(*bmp);
     if (image) DirectDecoder(*bmp, *image).FromMemory();
     return image.release();
@@ -284,7 +292,7 @@ HBITMAP DecodeBmp(const std::uint8_t* data, std::size_t size) {
 HBITMAP DecodeBmpGenerally(const std::uint8_t* data, std::size_t size) {
     if (data == nullptr) return nullptr;
     const std::optional<BmpLayout> bmp = ParseBmp(data, size, size);
-    return bmp ? DecodeWithStb(*bmp) : nullptr;
+    return bmp ? DecodeGenerally(*bmp) : nullptr;
 }
 
 HBITMAP LoadImageA(void* /*instance*/, const char* name, unsigned type, int cx, int cy, unsigned flags) {

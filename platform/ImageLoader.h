@@ -10,16 +10,18 @@ constexpr unsigned LR_LOADFROMFILE = 0x10;
 constexpr unsigned LR_DEFAULTSIZE = 0x40;
 
 // The file's own colours at its own size: 1-, 4- and 8-bit palettes, 16-, 24-
-// and 32-bit, top-down and bottom-up. Returns a new image the caller owns, or
-// null when the file is missing, is no BMP, or is damaged.
+// and 32-bit, top-down and bottom-up, and 8- and 4-bit run-length files.
+// Returns a new image the caller owns, or null when the file is missing, is
+// no BMP, or is damaged.
 HBITMAP LoadImageA(void* instance, const char* name, unsigned type, int cx, int cy,
                    unsigned flags);
 
 // The same decoding from bytes in memory.
 HBITMAP DecodeBmp(const std::uint8_t* data, std::size_t size);
 
-// The same pixels from the general decoder alone, which DecodeBmp and
-// LoadImageA bypass for 8-bit palette and 24-bit files; for comparing the two.
+// The same pixels from the general decoder alone (run-length files from our
+// own), which DecodeBmp and LoadImageA bypass for uncompressed 8-bit palette
+// and 24-bit files; for comparing the two.
 HBITMAP DecodeBmpGenerally(const std::uint8_t* data, std::size_t size);
 
 // The picture's size from the headers alone, when they show that LoadImageA

@@ -11,7 +11,9 @@
 
 #include "CommandLine.h"
 #include "support/FileSafety.h"
+#include "support/Pictures.h"
 #include "platform/BmpBuilder.h"
+#include "support/RunLength.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <atomic>
@@ -25,6 +27,12 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace bmp_builder;
+using run_length::Delta;
+using run_length::EndOfLine;
+using run_length::EndOfPicture;
+using run_length::Indices;
+using run_length::Repeat;
+using run_length::Stream;
 using file_safety::ReadBytes;
 using file_safety::WriteBytes;
 
@@ -50,6 +58,16 @@ BmpLayoutPlan GreyMap() {
 }
 
 std::string Bytes(const std::vector<std::uint8_t>& file) { return {file.begin(), file.end()}; }
+
+// A map of kWidth × kHeight run-length encoded up to the end of its top row,
+// where damage goes on with the stream.
+std::string EncodedMap(int bits, const std::function<void(run_length::Stream&)>& damage) {
+    const Indices index = [bits](int x, int y) { return static_cast<std::uint8_t>((x / 5 + y) % (bits == 8 ? 256 : 16)); };
+    run_length::Stream stream = run_length::Encode(kWidth, kHeight, bits, index);
+    stream.resize(stream.size() - 4);  // the last end of line and the end of the picture
+    damage(stream);
+    return Bytes(run_length::File(kWidth, kHeight, bits, bits == 8 ? GreyPalette() : run_length::SixteenColours(), stream));
+}
 
 // The good map with fields overwritten.
 std::string Patched(BmpLayoutPlan plan, const std::vector<std::pair<std::size_t, std::uint32_t>>& fields) {
@@ -139,7 +157,22 @@ TEST_F(HostileFilesTest, EveryFileThatIsNoUsableBmpIsRefusedByTheChecks) {
         {"256 palette colours where the pixel offset leaves room for 16",
          Patched(sixteenColours, {{kColoursUsedField, 256}})},
         {"12 bits per pixel, no BMP bit depth", Patched(GreyMap(), {{kBitsField, 12}})},
-        {"RLE8 compression, which the reader does not decode", Patched(GreyMap(), {{kCompressionField, 1}})},
+        {"uncompressed rows labelled RLE8: the first run overruns its row", Patched(GreyMap(), {{kCompressionField, 1}})},
+        {"RLE8 rows without the end of the picture", EncodedMap(8, [](Stream& s) { EndOfLine(s); })},
+        {"RLE4 cut inside a literal run",
+         Bytes(run_length::File(kWidth, kHeight, 4, run_length::SixteenColours(), {0, 5, 0x12, 0x34}))},
+        {"RLE8 with a run past the end of the top row", EncodedMap(8, [](Stream& s) {
+             Repeat(s, 1, 7);
+             EndOfPicture(s);
+         })},
+        {"RLE4 with a delta above the top row, then a pixel", EncodedMap(4, [](Stream& s) {
+             Delta(s, 0, 1);
+             Repeat(s, 1, 7);
+             EndOfPicture(s);
+         })},
+        {"RLE8 rows from the top down", Patched(GreyMap(), {{kCompressionField, 1}, {kHeightField, -kHeight}})},
+        {"RLE8 claiming more pixels than 256 for each byte of its stream",
+         Bytes(run_length::File(kWidth, kHeight, 8, GreyPalette(), {0, 1}))},
         {"a 64-byte info header, which no BMP version has", Patched(GreyMap(), {{kHeaderSizeField, 64}})},
         {"a PNG signature", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)},
         {"an empty file", ""},
@@ -169,31 +202,9 @@ void NoteBlock(const volatile void*, std::size_t size) {
 void ForgetBlock(const volatile void*) {}
 #endif
 
-// The process's address space now, from /proc/self/statm.
-std::size_t AddressSpaceInUse() {
-    std::FILE* statm = std::fopen("/proc/self/statm", "r");
-    unsigned long pages = 0;
-    if (statm != nullptr) {
-        if (std::fscanf(statm, "%lu", &pages) != 1) pages = 0;
-        std::fclose(statm);
-    }
-    return pages * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-}
-
 #if !defined(__SANITIZE_ADDRESS__)
-// An 8-bit file of width × height with its headers and palette only; the rows
-// are a hole of the file's full length, taking no disk.
-std::string WriteSparseGrey(const fs::path& path, int width, int height) {
-    BmpLayoutPlan small = GreyMap();
-    small.width = small.height = 4;
-    std::vector<std::uint8_t> head = BuildBmp(small);
-    head.resize(head.size() - 16);  // the 4 × 4 pixels
-    PutLE(head, kWidthField, static_cast<std::uint32_t>(width), 4);
-    PutLE(head, kHeightField, static_cast<std::uint32_t>(height), 4);
-    const std::uint64_t size = head.size() + RowBytes(width, 8) * static_cast<std::uint64_t>(height);
-    PutLE(head, 2, static_cast<std::uint32_t>(size), 4);
-    WriteBytes(path, Bytes(head));
-    fs::resize_file(path, size);
+std::string Sparse(const fs::path& path, int width, int height) {
+    WriteSparseGreyPicture(path, width, height);
     return path.string();
 }
 #endif
@@ -219,21 +230,21 @@ TEST_F(HostileFilesTest, HugePicturesAreRefusedWithinBoundedMemory) {
         // Under the address sanitizer an allocation that fails ends the
         // process, so files that really hold such pictures are left to the
         // plain build.
-        // 3.6 GB present: the headers are sound, the memory to read it is not there.
+        // 3.6 GB present: passed by its headers, as a map of its size is
+        // well within the format; the run finds no memory for its pictures.
         {"a sparse 3.6 GB file of 60000 x 60000 at 8 bits",
-         WriteSparseGrey(folder / "sparse-huge.bmp", 60000, 60000), 2, kDepthMapRefused},
+         Sparse(folder / "sparse-huge.bmp", 60000, 60000), 1, "stereogram: Out of memory\n"},
         // 400 MB present, 1.2 GB as rows: passed by its headers, so the run
         // is what finds that its pictures cannot be had.
         {"a sparse 400 MB file of 20000 x 20000 at 8 bits",
-         WriteSparseGrey(folder / "sparse-large.bmp", 20000, 20000), 1, "stereogram: Out of memory\n"},
+         Sparse(folder / "sparse-large.bmp", 20000, 20000), 1, "stereogram: Out of memory\n"},
 #endif
     };
     for (const auto& file : files) {
         SCOPED_TRACE(file.why);
         const std::string fresh = (folder / "fresh.bmp").string();
         const std::string report = file_safety::InChild([&] {
-            rlimit limit{AddressSpaceInUse() + (std::size_t{256} << 20), RLIM_INFINITY};
-            if (setrlimit(RLIMIT_AS, &limit) != 0) return std::string("(no limit set)");
+            if (!file_safety::LimitAddressSpace(std::size_t{256} << 20)) return std::string("(no limit set)");
             const Outcome asMap = Call({file.path, fresh});
             const Outcome asTexture = Call({"--texture", file.path, map, existing});
             return std::to_string(asMap.status) + "\n" + asMap.errors + std::to_string(asTexture.status) + "\n" +

@@ -1,8 +1,8 @@
 // Feeds arbitrary bytes to the BMP reader: it must refuse or decode, never
 // read outside the data, and a decoded image must be whole. The direct reader
 // of 8-bit palette and 24-bit files must agree with the general decoder on
-// every input, from memory and from a file: both refuse, or both give the
-// same pixels.
+// every input, and run-length files read from a file with the same files read
+// from memory: both refuse, or both give the same pixels.
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -31,16 +31,23 @@ void CheckWhole(const BitmapImage& image) {
     (void)last;
 }
 
-// Both refused, or both decoded to the same size and the same 24-bit bytes,
-// padding included; a palette image through its palette.
+// Both refused, or both decoded to the same size and the same bytes, padding
+// included: two palette images (run-length files, read by one decoder) their
+// palettes and indices; otherwise the 24-bit bytes, a palette image (8-bit
+// files) through its palette. Run-length files set up to 256 pixels a byte,
+// so their indices are compared as they are: their 24-bit form would cost
+// the fuzzer most of its time.
 void CheckSame(HBITMAP reader, HBITMAP general) {
     std::unique_ptr<BitmapImage> a(reader);
-    const std::unique_ptr<BitmapImage> b(general);
+    std::unique_ptr<BitmapImage> b(general);
     if ((a == nullptr) != (b == nullptr)) std::abort();
     if (a == nullptr) return;
     CheckWhole(*a);
     CheckWhole(*b);
-    if (!a->palette.empty()) a = a->To24Bits();
+    if (a->palette.empty() || b->palette != a->palette) {
+        if (!a->palette.empty()) a = a->To24Bits();
+        if (!b->palette.empty()) b = b->To24Bits();
+    }
     if (a->width != b->width || a->height != b->height || a->rowSize != b->rowSize) std::abort();
     if (std::memcmp(a->pixels.get(), b->pixels.get(), a->rowSize * static_cast<std::size_t>(a->height)) != 0)
         std::abort();

@@ -1,10 +1,12 @@
 // Writes one small valid BMP of every form the reader knows into the folder
-// given as the argument: the fuzzer's starting corpus.
+// given as the argument, run-length files with every escape among them: the
+// fuzzer's starting corpus.
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "platform/BmpBuilder.h"
+#include "support/RunLength.h"
 
 using namespace bmp_builder;
 
@@ -41,8 +43,27 @@ int main(int argc, char** argv) {
             }
         }
     }
-    for (const auto& [name, plan] : seeds) {
-        const std::vector<std::uint8_t> bytes = BuildBmp(plan);
+    std::vector<std::pair<std::string, std::vector<std::uint8_t>>> files;
+    for (const auto& [name, plan] : seeds) files.push_back({name, BuildBmp(plan)});
+    for (int bits : {8, 4}) {
+        using namespace run_length;
+        const std::vector<std::uint32_t> palette = bits == 8 ? GreyPalette() : SixteenColours();
+        const std::string name = "rle" + std::to_string(bits);
+        const Indices mixed = [=](int x, int y) { return static_cast<std::uint8_t>(x < 6 ? y : pattern(x, y) % 16); };
+        files.push_back({name + "-encoded", File(13, 4, bits, palette, Encode(13, 4, bits, mixed))});
+        Stream s;  // every escape, pixels left unset, one written into a row's padding
+        Repeat(s, 3, 0x5A);
+        Literal(s, bits, {1, 2, 3});
+        EndOfLine(s);
+        Delta(s, 4, 1);
+        Literal(s, bits, {7, 8, 9, 10, 11});
+        EndOfLine(s);
+        Repeat(s, 12, 0x2E);
+        EndOfLine(s);
+        EndOfPicture(s);
+        files.push_back({name + "-escapes", File(9, 5, bits, palette, s)});
+    }
+    for (const auto& [name, bytes] : files) {
         const std::string path = std::string(argv[1]) + "/seed-" + name + ".bmp";
         std::FILE* file = std::fopen(path.c_str(), "wb");
         if (file == nullptr || std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size() ||

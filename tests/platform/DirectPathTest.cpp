@@ -17,6 +17,7 @@
 #include "Bitmap.h"
 #include "ImageLoader.h"
 #include "platform/BmpBuilder.h"
+#include "support/RunLength.h"
 
 using namespace bmp_builder;
 
@@ -203,9 +204,14 @@ TEST_F(DirectFileLoad, ProbeLeavesOtherFormsAndBadFilesToDecoding) {
         {"1-bit", plan(1, 0)}, {"4-bit", plan(4, 0)}, {"16-bit", plan(16, 0)},
         {"16-bit bitfields", plan(16, 3)}, {"32-bit", plan(32, 0)},
     };
-    for (const auto& [name, s] : others) {
+    std::vector<std::pair<const char*, std::vector<std::uint8_t>>> files;
+    for (const auto& [name, s] : others) files.push_back({name, BuildBmp(s)});
+    const run_length::Indices diagonal = [](int x, int y) { return static_cast<std::uint8_t>((x + y) % 16); };
+    files.push_back({"RLE8", run_length::File(300, 300, 8, GreyPalette(), run_length::Encode(300, 300, 8, diagonal))});
+    files.push_back(
+        {"RLE4", run_length::File(300, 300, 4, run_length::SixteenColours(), run_length::Encode(300, 300, 4, diagonal))});
+    for (const auto& [name, file] : files) {
         SCOPED_TRACE(name);
-        const std::vector<std::uint8_t> file = BuildBmp(s);
         const std::string path = Write(file, file.size());
         int width = 0, height = 0;
         EXPECT_FALSE(ProbeBmpSize(path.c_str(), width, height));
@@ -216,8 +222,9 @@ TEST_F(DirectFileLoad, ProbeLeavesOtherFormsAndBadFilesToDecoding) {
     EXPECT_FALSE(ProbeBmpSize(folder_.c_str(), width, height));
     EXPECT_FALSE(ProbeBmpSize(nullptr, width, height));
 
-    // 50000 × 15000 at 8 bits: the file holds every row (sparse), but three
-    // bytes a pixel exceed what the general decoder takes.
+    // 50000 × 15000 at 8 bits: the file holds every row (sparse). Three bytes
+    // a pixel would exceed what the general decoder takes; the direct reader
+    // keeps one, and reads it as far as memory allows.
     BmpLayoutPlan huge;
     huge.width = 1;
     huge.bitsPerPixel = 8;
@@ -228,7 +235,9 @@ TEST_F(DirectFileLoad, ProbeLeavesOtherFormsAndBadFilesToDecoding) {
     PutLE(head, kHeightField, 15000, 4);
     const std::string path = Write(head, head.size());
     ASSERT_EQ(truncate(path.c_str(), static_cast<off_t>(head.size() + std::size_t{50000} * 15000)), 0);
-    EXPECT_FALSE(ProbeBmpSize(path.c_str(), width, height));
+    EXPECT_TRUE(ProbeBmpSize(path.c_str(), width, height));
+    EXPECT_EQ(width, 50000);
+    EXPECT_EQ(height, 15000);
 }
 
 // Bytes this process has read from files so far; nothing where the kernel
@@ -249,13 +258,13 @@ TEST_F(DirectFileLoad, LongFileRefusedByItsHeadersIsNotReadFurther) {
     if (!BytesReadSoFar()) GTEST_SKIP() << "the kernel does not count the bytes a process reads";
     BmpLayoutPlan rle;
     rle.width = 64;
-    rle.height = 64;
     rle.bitsPerPixel = 8;
-    rle.compression = 1;  // RLE8, which is not read
+    rle.height = -64;  // top-down, which run-length files cannot be
+    rle.compression = 1;
     rle.palette = GreyPalette();
     const std::vector<std::pair<const char*, std::vector<std::uint8_t>>> heads = {
         {"zeros", std::vector<std::uint8_t>(100, 0)},
-        {"RLE-compressed", BuildBmp(rle)},
+        {"RLE-compressed from the top down", BuildBmp(rle)},
     };
     constexpr std::size_t kLength = std::size_t{64} << 20;
     for (const auto& [name, head] : heads) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/Pictures.h"
+#include "support/RunLength.h"
 
 namespace fs = std::filesystem;
 using file_safety::Listing;
@@ -27,7 +28,7 @@ void Writable(const fs::path& f) { fs::permissions(f / "ro", fs::perms::owner_al
 std::vector<FailedRunCase> EverydayFailures(const fs::path& folder) {
     const std::string at = folder.string() + "/";
     const std::uintmax_t saved = SavedSize(kWidth, kHeight);
-    return {
+    std::vector<FailedRunCase> cases = {
         {"the result's folder cannot be made: its parent is a file",
          {[](const fs::path& f) { WriteBytes(f / "note.txt", "notes"); }, "note.txt/out/r.bmp"},
          {"Cannot create file " + at + "note.txt/out/r.bmp", kSaving, "note.txt", ".", "map.bmp note.txt"},
@@ -48,6 +49,17 @@ std::vector<FailedRunCase> EverydayFailures(const fs::path& folder) {
          {EarlierResult, "r.bmp", [](const fs::path& f) { fs::remove(f / "map.bmp"); }},
          {"Не удалось загрузить карту глубины " + at + "map.bmp", kLoading, "r.bmp", ".", "r.bmp"},
          {[](const fs::path& f) { WriteMap(f, kWidth); }, "r.bmp", saved}},
+        // Its rows run on past the end of its stream, which then has no end.
+        {"the depth map is replaced by a damaged run-length one after the checks",
+         {EarlierResult, "r.bmp",
+          [](const fs::path& f) {
+              run_length::Stream rows = run_length::Encode(kWidth, kHeight, 8, [](int x, int) { return x % 7; });
+              rows.erase(rows.end() - 2, rows.end());  // the end of the picture
+              const std::vector<std::uint8_t> file = run_length::File(kWidth, kHeight, 8, bmp_builder::GreyPalette(), rows);
+              WriteBytes(f / "map.bmp", {file.begin(), file.end()});
+          }},
+         {"Не удалось загрузить карту глубины " + at + "map.bmp", kLoading, "r.bmp", ".", "map.bmp r.bmp"},
+         {[](const fs::path& f) { WriteMap(f, kWidth); }, "r.bmp", saved}},
         // Corrected by nothing but the next run's checks, which take the new width.
         {"the depth map is replaced by a narrower one after the checks",
          {EarlierResult, "r.bmp", [](const fs::path& f) { WriteMap(f, 80); }},
@@ -55,6 +67,22 @@ std::vector<FailedRunCase> EverydayFailures(const fs::path& folder) {
           "map.bmp r.bmp"},
          {Nothing, "r.bmp", SavedSize(80, kHeight)}},
     };
+#if !defined(__SANITIZE_ADDRESS__)
+    cases.push_back(
+        {"the depth grid does not fit in memory",
+         {[](const fs::path& f) {
+              EarlierResult(f);
+              WriteSparseGreyPicture(f / "map.bmp", kHugeMapSide, kHugeMapSide);
+          },
+          "r.bmp", nullptr, 0, kRoomForResultAndMap},
+         {"Out of memory", "Обработка карты глубины... В процессе", "r.bmp", ".", "map.bmp r.bmp"},
+         {[](const fs::path& f) {
+              file_safety::LiftAddressSpaceLimit();
+              WriteMap(f, kWidth);
+          },
+          "r.bmp", saved}});
+#endif
+    return cases;
 }
 
 std::vector<FailedRunCase> ReadOnlyFolderFailures(const fs::path& folder) {
@@ -69,15 +97,38 @@ std::vector<FailedRunCase> ReadOnlyFolderFailures(const fs::path& folder) {
           "ro/out/r.bmp"},
          {"Cannot create file " + at + "ro/out/r.bmp", kSaving, nullptr, "ro", ""},
          {Writable, "ro/out/r.bmp", saved}},
-        {"the result's folder is read-only",
+        {"the result's folder is read-only and the result new",
+         {[](const fs::path& f) {
+              fs::create_directory(f / "ro");
+              ReadOnly(f);
+          },
+          "ro/r.bmp"},
+         {"Cannot create file " + at + "ro/r.bmp", kSaving, nullptr, "ro", ""},
+         {Writable, "ro/r.bmp", saved}},
+        // A user who made a file read-only meant to keep it, wherever it is.
+        {"the result is read-only, in a writable folder",
+         {[](const fs::path& f) {
+              EarlierResult(f);
+              fs::permissions(f / "r.bmp", fs::perms::owner_read);
+          },
+          "r.bmp"},
+         {"Cannot create file " + at + "r.bmp", kSaving, "r.bmp", ".", "map.bmp r.bmp"},
+         {[](const fs::path& f) { fs::permissions(f / "r.bmp", fs::perms::owner_read | fs::perms::owner_write); },
+          "r.bmp", saved}},
+        {"the result is read-only, and so is its folder",
          {[](const fs::path& f) {
               fs::create_directory(f / "ro");
               WriteBytes(f / "ro" / "r.bmp", kEarlier);
+              fs::permissions(f / "ro" / "r.bmp", fs::perms::owner_read);
               ReadOnly(f);
           },
           "ro/r.bmp"},
          {"Cannot create file " + at + "ro/r.bmp", kSaving, "ro/r.bmp", "ro", "r.bmp"},
-         {Writable, "ro/r.bmp", saved}},
+         // The result writable is enough: it is then written in place.
+         {[](const fs::path& f) {
+              fs::permissions(f / "ro" / "r.bmp", fs::perms::owner_read | fs::perms::owner_write);
+          },
+          "ro/r.bmp", saved}},
     };
 }
 
@@ -94,6 +145,8 @@ void FailedRunHarness::ExpectFailsSafelyThenSucceeds(RunFront& front,
         const std::string report = file_safety::InChild([&] {
             front.Start(folder);
             if (c.setup.fileSizeLimit != 0 && !file_safety::LimitFileSize(c.setup.fileSizeLimit))
+                return std::string("(no limit)");
+            if (c.setup.addressSpaceAbove != 0 && !file_safety::LimitAddressSpace(c.setup.addressSpaceAbove))
                 return std::string("(no limit)");
             const std::function<void()> afterChecks =
                 c.setup.afterChecks ? std::function<void()>([&] { c.setup.afterChecks(folder); }) : nullptr;

@@ -13,6 +13,16 @@
 
 #include "support/FileSafety.h"
 
+// An 8-bit depth map of kHugeMapSide² pixels (900 MB, far within the format)
+// whose result (2.7 GB) and map fit in kRoomForResultAndMap more address
+// space but whose depth grid (1.8 GB) does not. The margin of 1.25 GB above
+// the two holds a thread stack and a malloc arena (up to 64 MB) for each of
+// 15 cores, and leaves the grid short on any machine up to that. Not under
+// the address sanitizer, whose shadow memory no such limit allows.
+constexpr int kHugeMapSide = 30000;
+constexpr std::size_t kRoomForResultAndMap =
+    4 * std::size_t{kHugeMapSide} * std::size_t{kHugeMapSide} + (std::size_t{1250} << 20);
+
 // What a front showed of one run.
 struct RunOutcome {
     int status;              // the command's exit status: 0 saved, 1 failed
@@ -45,6 +55,9 @@ struct FailedRunCase {
         const char* result;                                          // as typed, from the folder
         std::function<void(const std::filesystem::path&)> afterChecks = nullptr;
         rlim_t fileSizeLimit = 0;  // 0: none
+        // 0: none; else how much more address space the run may take than
+        // the front holds once started.
+        std::size_t addressSpaceAbove = 0;
     } setup;
     struct Expected {
         std::string message;  // names are absolute, as the program prints them

@@ -4,7 +4,9 @@
 // limits that must not reach the test itself), and whether this process can
 // write through a folder's permissions.
 #include <fcntl.h>
+#include <grp.h>
 #include <linux/capability.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/syscall.h>
 #include <sys/resource.h>
@@ -54,7 +56,7 @@ protected:
         std::error_code ignored;
         fs::permissions(folder, fs::perms::owner_all, ignored);
         for (const auto& entry : fs::recursive_directory_iterator(folder, ignored))
-            if (entry.is_directory()) fs::permissions(entry.path(), fs::perms::owner_all, ignored);
+            if (entry.is_directory(ignored)) fs::permissions(entry.path(), fs::perms::owner_all, ignored);
         fs::remove_all(folder, ignored);
     }
 };
@@ -135,6 +137,26 @@ inline bool LiftFileSizeLimit() {
     return setrlimit(RLIMIT_FSIZE, &limit) == 0;
 }
 
+// The process's address space now, from /proc/self/statm.
+inline std::size_t AddressSpaceInUse() {
+    std::ifstream statm("/proc/self/statm");
+    std::size_t pages = 0;
+    if (!(statm >> pages)) pages = 0;
+    return pages * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+}
+
+// Too little memory for the calling process: its address space may grow by
+// bytes more. The soft limit only, so that it can be lifted again.
+inline bool LimitAddressSpace(std::size_t bytes) {
+    const rlimit limit{AddressSpaceInUse() + bytes, RLIM_INFINITY};
+    return setrlimit(RLIMIT_AS, &limit) == 0;
+}
+
+inline bool LiftAddressSpaceLimit() {
+    const rlimit limit{RLIM_INFINITY, RLIM_INFINITY};
+    return setrlimit(RLIMIT_AS, &limit) == 0;
+}
+
 // True when a folder without write permission still takes new files, as it
 // does for root or with CAP_DAC_OVERRIDE: read-only folders then prove nothing.
 inline bool PermissionsDoNotStopWrites(const fs::path& scratch) {
@@ -173,5 +195,20 @@ private:
     __user_cap_data_struct saved_[2]{};
     bool lowered_ = false;
 };
+
+// Makes the calling process, a child of the test, an ordinary user, so that
+// permissions hold as they do for any user: as root, the user nobody, who is
+// given the folder and everything in it first. False when that fails.
+inline bool BecomeOrdinaryUser(const fs::path& folder) {
+    if (geteuid() != 0) return true;
+    const passwd* nobody = getpwnam("nobody");
+    if (nobody == nullptr) return false;
+    const auto give = [&](const fs::path& path) { return lchown(path.c_str(), nobody->pw_uid, nobody->pw_gid) == 0; };
+    if (!give(folder)) return false;
+    std::error_code error;
+    for (const auto& entry : fs::recursive_directory_iterator(folder, error))
+        if (!give(entry.path())) return false;
+    return !error && setgroups(0, nullptr) == 0 && setgid(nobody->pw_gid) == 0 && setuid(nobody->pw_uid) == 0;
+}
 
 }  // namespace file_safety

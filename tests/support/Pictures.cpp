@@ -1,7 +1,9 @@
 #include "Pictures.h"
 
 #include <algorithm>
+#include <fstream>
 #include <memory>
+#include <vector>
 
 #include "Bitmap.h"
 #include "Data.h"
@@ -29,6 +31,27 @@ void WritePicture(const std::filesystem::path& path, int width, int height, cons
         for (int x = 0; x < width; ++x) std::ranges::copy(rule(x, y, width), row + 3 * x);
     }
     picture.SaveToFile(path.string());
+}
+
+void WriteSparseGreyPicture(const std::filesystem::path& path, int width, int height) {
+    std::vector<std::uint8_t> head(54 + 4 * BitmapImage::kPaletteSize, 0);
+    const auto put = [&](std::size_t at, std::uint32_t value) {
+        for (int i = 0; i < 4; ++i) head[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
+    };
+    const std::uint64_t size = head.size() + BitmapImage::RowSizeFor(width, 1) * static_cast<std::uint64_t>(height);
+    head[0] = 'B';
+    head[1] = 'M';
+    put(2, static_cast<std::uint32_t>(size));
+    put(10, static_cast<std::uint32_t>(head.size()));  // the pixels after the palette
+    put(14, 40);
+    put(18, static_cast<std::uint32_t>(width));
+    put(22, static_cast<std::uint32_t>(height));
+    head[26] = 1;  // planes
+    head[28] = 8;  // bits per pixel
+    for (std::uint32_t i = 0; i < BitmapImage::kPaletteSize; ++i) put(54 + 4 * i, i * 0x010101);
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(head.data()), static_cast<std::streamsize>(head.size()));
+    std::filesystem::resize_file(path, size);
 }
 
 std::uintmax_t SavedSize(int width, int height) {

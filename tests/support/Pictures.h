@@ -25,6 +25,11 @@ PixelBytes GreyRamp(int x, int y, int width);
 // A 24-bit BMP of width × height pixels, each coloured by the rule.
 void WritePicture(const std::filesystem::path& path, int width, int height, const PixelRule& rule = Pattern);
 
+// An 8-bit grey BMP of width × height pixels, all black: its headers and
+// palette, then rows that are a hole of the file's full length, taking no
+// disk. For pictures far larger than a test would write.
+void WriteSparseGreyPicture(const std::filesystem::path& path, int width, int height);
+
 // The length of the 24-bit BMP file that a run saves for a picture of this size.
 std::uintmax_t SavedSize(int width, int height);
 

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "WizardFixture.h"
+#include "support/FileSafety.h"
+#include "support/RunLength.h"
 
 namespace {
 
@@ -258,6 +260,39 @@ TEST_F(Step1Test, UntickingTheBoxIgnoresTheTextureAndATickedOneIsLoadedAgain) {
     p->NextButton->Click();
     EXPECT_FALSE(Module->UseTexture);
     EXPECT_TRUE(WizardStep2Form->Visible());
+}
+
+// The files ImageMagick and GIMP make by default for 8-bit palettes, and
+// 4-bit ones: run-length encoded, accepted as depth map and texture at their
+// own size; a damaged one refused.
+TEST_F(Step1Test, RunLengthEncodedFilesAreAcceptedAndDamagedOnesRefused) {
+    using namespace run_length;
+    const Indices bands = [](int x, int y) { return static_cast<std::uint8_t>((x / 4 + y) % 16); };
+    const auto write = [&](const char* name, int width, int bits, Stream stream) {
+        const std::vector<std::uint8_t> file =
+            File(width, MapHeight, bits, bits == 8 ? bmp_builder::GreyPalette() : SixteenColours(), stream);
+        file_safety::WriteBytes(folder.Path(name).c_str(), {file.begin(), file.end()});
+        return folder.Path(name);
+    };
+    const AnsiString map = write("map8.bmp", 70, 8, Encode(70, MapHeight, 8, bands));
+    const AnsiString texture = write("texture4.bmp", 33, 4, Encode(33, MapHeight, 4, bands));
+    WizardStep1Form->UsingTextureCheckBox->SetChecked(true);
+    WizardStep1Form->TextureFileName->SetText(texture);
+    CheckFiles(map, "out.bmp");
+    ASSERT_TRUE(WizardStep2Form->Visible()) << "page 1 refused the files";
+    EXPECT_EQ(Module->ImageWidth, 70);
+    EXPECT_EQ(Module->ImageHeight, MapHeight);
+    ASSERT_TRUE(Module->UseTexture);
+    EXPECT_EQ(Module->Texture->Width(), 33);
+
+    WizardStep2Form->PreviousButton->Click();
+    Stream cut = Encode(70, MapHeight, 8, bands);
+    cut.erase(cut.end() - 2, cut.end());  // no end of the picture
+    const AnsiString damaged = write("damaged.bmp", 70, 8, cut);
+    headless.AnswerNextBox(IDOK);
+    CheckFiles(damaged, "out.bmp");
+    ASSERT_EQ(headless.Boxes().size(), 1u);
+    EXPECT_EQ(headless.Boxes()[0].text, std::string(Heading) + DepthMapLine);
 }
 
 }  // namespace

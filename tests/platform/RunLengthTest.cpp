@@ -1,0 +1,443 @@
+// Run-length encoded 8- and 4-bit files: read with their own colours at their
+// own size, every escape as the format defines it, in agreement with
+// ImageMagick and with our own encoder; every damaged stream refused without
+// a read outside the data, and claims beyond what a stream can fill refused
+// before any memory is reserved.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Bitmap.h"
+#include "BmpHeaders.h"
+#include "ImageLoader.h"
+#include "support/RunLength.h"
+
+using namespace run_length;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// From a heap block of exactly the file's size, so that the address
+// sanitizer sees any read past its end.
+std::unique_ptr<BitmapImage> Decode(const std::vector<std::uint8_t>& file) {
+    std::unique_ptr<std::uint8_t[]> copy(new std::uint8_t[file.size()]);
+    std::copy(file.begin(), file.end(), copy.get());
+    return std::unique_ptr<BitmapImage>(DecodeBmp(copy.get(), file.size()));
+}
+
+// The same file read by LoadImageA, from a file of its own.
+std::unique_ptr<BitmapImage> Load(const std::vector<std::uint8_t>& file) {
+    const fs::path path = fs::temp_directory_path() / ("run-length-" + std::to_string(getpid()) + ".bmp");
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()),
+                                                 static_cast<std::streamsize>(file.size()));
+    std::unique_ptr<BitmapImage> image(LoadImageA(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE));
+    fs::remove(path);
+    return image;
+}
+
+// 0x00RRGGBB as the canvas reports it: red in the low byte.
+COLORREF ColourRef(std::uint32_t rgb) { return (rgb >> 16 & 0xFF) | (rgb & 0xFF00) | (rgb & 0xFF) << 16; }
+
+// The picture as rows of palette indices, top row first, as text: one
+// character per pixel, '0' to '9' and 'a' to 'f'.
+std::vector<std::string> IndexRows(const BitmapImage& image) {
+    std::vector<std::string> rows;
+    for (int y = 0; y < image.height; ++y) {
+        std::string row;
+        for (int x = 0; x < image.width; ++x) row += "0123456789abcdef"[image.Row(y)[x] & 0x0F];
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+// The picture is a palette image of the file's colours, each pixel the colour
+// of its index, the rows' padding zeros.
+void ExpectPicture(const BitmapImage* image, int width, int height, const std::vector<std::uint32_t>& palette,
+                   const Indices& index) {
+    ASSERT_NE(image, nullptr);
+    ASSERT_EQ(image->width, width);
+    ASSERT_EQ(image->height, height);
+    ASSERT_EQ(image->palette.size(), BitmapImage::kPaletteSize);
+    for (std::size_t i = 0; i < palette.size(); ++i) ASSERT_EQ(image->palette[i], ColourRef(palette[i]));
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) ASSERT_EQ(image->Row(y)[x], index(x, y)) << "at " << x << ", " << y;
+        for (std::size_t i = static_cast<std::size_t>(width); i < image->rowSize; ++i)
+            ASSERT_EQ(image->Row(y)[i], 0) << "padding of row " << y;
+    }
+}
+
+std::vector<std::uint32_t> PaletteFor(int bits) { return bits == 8 ? bmp_builder::GreyPalette() : SixteenColours(); }
+
+struct Picture {
+    const char* name;
+    int width, height, bits;
+    Indices index;
+};
+
+// Odd sizes, so that rows end inside a 4-bit byte and have padding; rows that
+// are all runs, all literals, both, and runs longer than 255.
+std::vector<Picture> Pictures() {
+    const auto noise = [](int x, int y) { return static_cast<std::uint8_t>((x * 2654435761u ^ y * 40503u) >> 7); };
+    return {
+        {"8-bit noise: literal runs", 37, 9, 8, noise},
+        {"8-bit flat rows wider than a run", 601, 3, 8, [](int, int y) { return static_cast<std::uint8_t>(40 * y); }},
+        {"8-bit bands of seven and single pixels",
+         29, 6, 8, [](int x, int y) { return static_cast<std::uint8_t>(x % 9 < 7 ? y : x); }},
+        {"8-bit one pixel wide", 1, 5, 8, [](int, int y) { return static_cast<std::uint8_t>(y * 50); }},
+        {"8-bit two pixels wide", 2, 3, 8, [](int x, int y) { return static_cast<std::uint8_t>(x + 3 * y); }},
+        {"4-bit noise", 33, 7, 4, [=](int x, int y) { return static_cast<std::uint8_t>(noise(x, y) & 0x0F); }},
+        {"4-bit pairs repeated past a run", 517, 2, 4,
+         [](int x, int y) { return static_cast<std::uint8_t>(x % 2 == 0 ? y + 3 : 12); }},
+        {"4-bit odd width of mixed runs", 13, 4, 4,
+         [](int x, int y) { return static_cast<std::uint8_t>(x < 6 ? y : (x * 7 + y) % 16); }},
+    };
+}
+
+TEST(RunLengthBmp, EncodedPicturesReadBackWithTheirIndicesAndColours) {
+    for (const Picture& p : Pictures()) {
+        SCOPED_TRACE(p.name);
+        const std::vector<std::uint8_t> file = File(p.width, p.height, p.bits, PaletteFor(p.bits),
+                                                    Encode(p.width, p.height, p.bits, p.index));
+        ASSERT_EQ(file[30], p.bits == 8 ? 1 : 2) << "the encoder must write a run-length file";
+        ExpectPicture(Decode(file).get(), p.width, p.height, PaletteFor(p.bits), p.index);
+        ExpectPicture(Load(file).get(), p.width, p.height, PaletteFor(p.bits), p.index);
+        ExpectPicture(std::unique_ptr<BitmapImage>(DecodeBmpGenerally(file.data(), file.size())).get(), p.width,
+                      p.height, PaletteFor(p.bits), p.index);
+    }
+}
+
+// A file larger than the reader's first read takes its other road: the whole
+// stream read afterwards.
+TEST(RunLengthBmp, StreamLongerThanTheHeadersReadIsReadWhole) {
+    const Indices noise = [](int x, int y) { return static_cast<std::uint8_t>((x * 131 + y * 71) % 251); };
+    const std::vector<std::uint8_t> file = File(300, 300, 8, bmp_builder::GreyPalette(), Encode(300, 300, 8, noise));
+    ASSERT_GT(file.size(), kBmpHeadBytes);
+    ExpectPicture(Load(file).get(), 300, 300, bmp_builder::GreyPalette(), noise);
+}
+
+// Each stream written by hand, escape by escape; the expected rows are the
+// format's reading, top row first. The pictures are 5 x 3 unless named.
+TEST(RunLengthBmp, EveryEscapeAsTheFormatDefinesIt) {
+    struct Case {
+        const char* what;
+        int bits;
+        Stream stream;
+        std::vector<std::string> rows;
+        int width = 5;
+    };
+    const auto stream = [](const std::function<void(Stream&)>& write) {
+        Stream s;
+        write(s);
+        return s;
+    };
+    const Case cases[] = {
+        {"runs, an end of line after every row and after the last one, then the end of the picture", 8,
+         stream([](Stream& s) {
+             Repeat(s, 5, 1);  // bottom row
+             EndOfLine(s);
+             Repeat(s, 2, 2);
+             Repeat(s, 3, 3);
+             EndOfLine(s);
+             Repeat(s, 5, 4);
+             EndOfLine(s);
+             EndOfPicture(s);
+         }),
+         {"44444", "22333", "11111"}},
+        {"the end of the picture right after the last row, without its end of line", 8,
+         stream([](Stream& s) {
+             Repeat(s, 5, 1);
+             EndOfLine(s);
+             Repeat(s, 5, 2);
+             EndOfLine(s);
+             Repeat(s, 5, 3);
+             EndOfPicture(s);
+         }),
+         {"33333", "22222", "11111"}},
+        {"a literal run of three, padded to four bytes, and one of four, not padded", 8,
+         stream([](Stream& s) {
+             Literal(s, 8, {1, 2, 3});
+             Repeat(s, 2, 9);
+             EndOfLine(s);
+             Literal(s, 8, {4, 5, 6, 7});
+             Repeat(s, 1, 8);
+             EndOfLine(s);
+             Repeat(s, 5, 0);
+             EndOfPicture(s);
+         }),
+         {"00000", "45678", "12399"}},
+        {"an early end of line leaves the rest of its row unset", 8,
+         stream([](Stream& s) {
+             Repeat(s, 2, 7);
+             EndOfLine(s);
+             EndOfLine(s);
+             Repeat(s, 1, 5);
+             EndOfPicture(s);
+         }),
+         {"50000", "00000", "77000"}},
+        {"an early end of the picture leaves every later row unset", 8,
+         stream([](Stream& s) {
+             Repeat(s, 5, 6);
+             EndOfLine(s);
+             Repeat(s, 3, 6);
+             EndOfPicture(s);
+         }),
+         {"00000", "66600", "66666"}},
+        {"a delta moves right and up, over pixels left unset", 8,
+         stream([](Stream& s) {
+             Repeat(s, 1, 1);
+             Delta(s, 2, 1);  // from (1, bottom) to (3, middle)
+             Repeat(s, 2, 2);
+             EndOfLine(s);
+             Delta(s, 4, 0);
+             Repeat(s, 1, 3);
+             EndOfPicture(s);
+         }),
+         {"00003", "00022", "10000"}},
+        {"4-bit runs alternate their two nibbles, high first, over an odd count", 4,
+         stream([](Stream& s) {
+             Repeat(s, 5, 0x12);
+             EndOfLine(s);
+             Repeat(s, 3, 0xAB);
+             Repeat(s, 2, 0xC0);
+             EndOfLine(s);
+             Repeat(s, 1, 0xF3);
+             EndOfLine(s);
+             EndOfPicture(s);
+         }),
+         {"f0000", "abac0", "12121"}},
+        {"4-bit literal runs of three and five pixels, each padded to 16 bits", 4,
+         stream([](Stream& s) {
+             Literal(s, 4, {1, 2, 3});
+             Repeat(s, 2, 0x44);
+             EndOfLine(s);
+             Literal(s, 4, {5, 6, 7, 8, 9});
+             EndOfLine(s);
+             Delta(s, 1, 0);
+             Literal(s, 4, {0xa, 0xb, 0xc, 0xd});
+             EndOfPicture(s);
+         }),
+         {"0abcd", "56789", "12344"}},
+        {"pixels written into a row's padding, as ImageMagick encodes whole stored rows, are dropped", 8,
+         stream([](Stream& s) {
+             Repeat(s, 8, 3);  // five pixels and three of padding
+             EndOfLine(s);
+             Repeat(s, 4, 1);
+             Literal(s, 8, {2, 9, 9, 9});
+             EndOfLine(s);
+             Delta(s, 6, 0);
+             Repeat(s, 2, 9);
+             EndOfLine(s);
+             EndOfPicture(s);
+         }),
+         {"00000", "11112", "33333"}},
+        {"a 4-bit picture of an odd width filled by one run a row", 4,
+         stream([](Stream& s) {
+             for (int row = 0; row < 3; ++row) {
+                 Repeat(s, 7, static_cast<std::uint8_t>(0x10 * row + 0x0E));
+                 EndOfLine(s);
+             }
+             EndOfPicture(s);
+         }),
+         {"2e2e2e2", "1e1e1e1", "0e0e0e0"}, 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<std::uint8_t> file = File(c.width, 3, c.bits, PaletteFor(c.bits), c.stream);
+        for (const auto& image : {Decode(file), Load(file)}) {
+            ASSERT_NE(image, nullptr);
+            EXPECT_EQ(IndexRows(*image), c.rows);
+        }
+    }
+}
+
+// Each stream is damaged where a reader that trusts it would write or read
+// outside its picture or its data; the pictures are 5 x 3.
+TEST(RunLengthBmp, RefusesEveryDamagedStream) {
+    const struct {
+        const char* why;
+        int bits;
+        Stream stream;
+    } cases[] = {
+        // A row of five pixels is stored in 8 bytes at 8 bits, in 4 at 4 bits:
+        // 8 pixels either way.
+        {"a run one pixel past the end of its stored row", 8, {9, 1, 0, 1}},
+        {"a run past the end of its stored row, after one that fills it", 8, {8, 1, 1, 2, 0, 1}},
+        {"a literal run past the end of its stored row", 8, {2, 1, 0, 7, 1, 2, 3, 4, 5, 6, 7, 0, 0, 1}},
+        {"a 4-bit run one nibble past the end of its stored row", 4, {9, 0x11, 0, 1}},
+        {"a run above the top row, after three ends of line", 8, {0, 0, 0, 0, 0, 0, 1, 1, 0, 1}},
+        {"a delta above the picture, then a pixel", 8, {0, 2, 0, 3, 1, 1, 0, 1}},
+        {"a delta to the end of the stored row, then a pixel", 8, {0, 2, 8, 0, 1, 1, 0, 1}},
+        {"every row written, but no end of the picture", 8, {5, 1, 0, 0, 5, 1, 0, 0, 5, 1, 0, 0}},
+        {"the data ends after a run's count", 8, {5, 1, 0, 0, 3}},
+        {"the data ends inside a delta", 8, {5, 1, 0, 2, 1}},
+        {"the data ends before a literal run's padding", 8, {0, 3, 1, 2, 3}},
+        {"the data ends inside a literal run", 8, {0, 4, 1, 2}},
+        {"a lone zero byte", 8, {0}},
+        {"no stream at all", 8, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        const std::vector<std::uint8_t> file = File(5, 3, c.bits, PaletteFor(c.bits), c.stream);
+        EXPECT_EQ(Decode(file), nullptr);
+        EXPECT_EQ(Load(file), nullptr);
+    }
+}
+
+// Every cut of a valid file, at any length, loses its end of the picture.
+TEST(RunLengthBmp, RefusesAFileCutAtAnyLength) {
+    for (int bits : {8, 4}) {
+        const Indices index = [](int x, int y) { return static_cast<std::uint8_t>((x / 3 + y) % 16); };
+        const std::vector<std::uint8_t> file = File(11, 4, bits, PaletteFor(bits), Encode(11, 4, bits, index));
+        ASSERT_NE(Decode(file), nullptr);
+        for (std::size_t length = 0; length < file.size(); ++length) {
+            SCOPED_TRACE(std::to_string(bits) + "-bit file cut at " + std::to_string(length));
+            EXPECT_EQ(Decode({file.begin(), file.begin() + static_cast<std::ptrdiff_t>(length)}), nullptr);
+        }
+    }
+}
+
+// The headers alone: run-length streams at their own bit depth, from the
+// bottom up, and no more than 256 pixels for each byte of the stream.
+TEST(RunLengthBmp, RefusesByTheHeadersWhatNoStreamCanBe) {
+    Stream ends;
+    EndOfPicture(ends);  // two bytes: at most 512 pixels, all unset
+    const auto withField = [](std::vector<std::uint8_t> file, std::size_t at, std::uint32_t value, int bytes) {
+        bmp_builder::PutLE(file, at, value, bytes);
+        return file;
+    };
+    const struct {
+        const char* why;
+        std::vector<std::uint8_t> file;
+        bool accepted;
+    } cases[] = {
+        {"512 pixels from a stream of two bytes", File(32, 16, 8, bmp_builder::GreyPalette(), ends), true},
+        {"513 pixels from a stream of two bytes", File(513, 1, 8, bmp_builder::GreyPalette(), ends), false},
+        {"4-bit: 512 pixels from two bytes", File(512, 1, 4, SixteenColours(), ends), true},
+        {"4-bit: 513 pixels from two bytes", File(1, 513, 4, SixteenColours(), ends), false},
+        {"top-down rows", withField(File(5, 3, 8, bmp_builder::GreyPalette(), ends), bmp_builder::kHeightField,
+                                    static_cast<std::uint32_t>(-3), 4), false},
+        {"RLE8 at 4 bits", withField(File(5, 3, 4, SixteenColours(), ends), bmp_builder::kCompressionField, 1, 4), false},
+        {"RLE4 at 8 bits",
+         withField(File(5, 3, 8, bmp_builder::GreyPalette(), ends), bmp_builder::kCompressionField, 2, 4), false},
+        {"RLE8 at 24 bits",
+         withField(File(5, 3, 8, {}, ends), bmp_builder::kBitsField, 24, 2), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        EXPECT_EQ(ParseBmp(c.file.data(), c.file.size(), c.file.size()).has_value(), c.accepted);
+        EXPECT_EQ(Decode(c.file) != nullptr, c.accepted);
+    }
+    // A claim of 2^24 x 2^24 pixels from a few bytes is refused before the
+    // 256 TB it claims are asked of the allocator, which would fail cleanly
+    // in the plain build but end the process under the sanitizers.
+    const std::vector<std::uint8_t> huge =
+        withField(withField(File(5, 3, 8, bmp_builder::GreyPalette(), ends), bmp_builder::kWidthField, 1u << 24, 4),
+                  bmp_builder::kHeightField, 1u << 24, 4);
+    EXPECT_EQ(Decode(huge), nullptr);
+}
+
+// ImageMagick's reading and writing of the same files.
+class AgainstImageMagick : public ::testing::Test {
+protected:
+    fs::path folder;
+    void SetUp() override {
+        folder = fs::temp_directory_path() / ("run-length-magick-" + std::to_string(getpid()));
+        fs::create_directories(folder);
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    static std::string Command(const std::string& command) {
+        std::string output;
+        if (std::FILE* pipe = popen(command.c_str(), "r")) {
+            char buffer[65536];
+            for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, got);
+            if (pclose(pipe) != 0) return "(failed: " + command + ")";
+        }
+        return output;
+    }
+    fs::path Write(const std::string& name, const std::vector<std::uint8_t>& bytes) const {
+        const fs::path path = folder / name;
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                     static_cast<std::streamsize>(bytes.size()));
+        return path;
+    }
+    // ImageMagick's pixels: red, green, blue bytes, the top row first. It
+    // reads a stream that ends before its last row all the same, as we do,
+    // but then exits with an error: its status is not asked.
+    static std::string MagickRgb(const fs::path& path) {
+        return Command("convert '" + path.string() + "' -depth 8 rgb:- 2>/dev/null; true");
+    }
+    // Ours, in the same order.
+    static std::string OurRgb(const BitmapImage& image) {
+        const std::unique_ptr<BitmapImage> rgb = image.To24Bits();
+        std::string bytes;
+        for (int y = 0; y < rgb->height; ++y)
+            for (int x = 0; x < rgb->width; ++x)
+                for (int channel : {2, 1, 0}) bytes += static_cast<char>(rgb->Row(y)[3 * x + channel]);
+        return bytes;
+    }
+};
+
+// ImageMagick writes its 8-bit palette files run-length encoded (with an end
+// of line after the last row): we read them as it does.
+TEST_F(AgainstImageMagick, ItsOwnEncodedFilesReadAsItReadsThem) {
+    const struct {
+        const char* picture;
+        const char* options;
+    } pictures[] = {
+        {"-size 37x23 gradient:black-white", "-colors 20"},
+        {"-size 301x7 plasma:fractal -seed 7", "-colors 200"},
+        {"-size 64x5 pattern:checkerboard", "-colors 2"},
+    };
+    for (const auto& p : pictures) {
+        SCOPED_TRACE(p.picture);
+        const fs::path path = folder / "magick.bmp";
+        ASSERT_EQ(Command(std::string("convert ") + p.picture + " " + p.options +
+                          " -type palette -compress RLE bmp3:'" + path.string() + "'"),
+                  "");
+        std::ifstream in(path, std::ios::binary);
+        const std::vector<std::uint8_t> file{std::istreambuf_iterator<char>(in), {}};
+        ASSERT_GT(file.size(), 34u);
+        ASSERT_EQ(file[30], 1) << "ImageMagick wrote no RLE8 file";
+        const std::unique_ptr<BitmapImage> image = Load(file);
+        ASSERT_NE(image, nullptr);
+        EXPECT_EQ(OurRgb(*image), MagickRgb(path));
+    }
+}
+
+// Our encoder's files, and streams of every escape, read by ImageMagick as by us.
+TEST_F(AgainstImageMagick, ReadsOurEncodedFilesAsWeDo) {
+    std::vector<std::pair<std::string, std::vector<std::uint8_t>>> files;
+    for (const Picture& p : Pictures())
+        files.push_back({p.name, File(p.width, p.height, p.bits, PaletteFor(p.bits),
+                                      Encode(p.width, p.height, p.bits, p.index))});
+    for (int bits : {8, 4}) {
+        Stream s;  // a 9 x 4 picture of every escape, with pixels left unset
+        Repeat(s, 3, bits == 8 ? 200 : 0x5A);
+        Literal(s, bits, {1, 2, 3});
+        EndOfLine(s);
+        Delta(s, 4, 1);
+        Literal(s, bits, {7, 8, 9, 10, 11});
+        EndOfLine(s);
+        Repeat(s, 2, bits == 8 ? 77 : 0xE1);
+        EndOfPicture(s);
+        files.push_back({std::to_string(bits) + "-bit escapes", File(9, 4, bits, PaletteFor(bits), s)});
+    }
+    for (const auto& [name, file] : files) {
+        SCOPED_TRACE(name);
+        const std::unique_ptr<BitmapImage> image = Decode(file);
+        ASSERT_NE(image, nullptr);
+        EXPECT_EQ(OurRgb(*image), MagickRgb(Write("ours.bmp", file)));
+    }
+}
+
+}  // namespace
