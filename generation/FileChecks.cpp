@@ -14,7 +14,7 @@ void CheckDepthMap(TModule& module, const AnsiString& path) {
     // The common forms are judged by their headers; the rest must be decoded.
     int width = 0, height = 0;
     if (!ProbeBmpSize(path.c_str(), width, height)) {
-        if (!LoadBitmapFile(path, module.DepthMap)) return;
+        if (!module.Files.loadDepthMap(path, module.DepthMap)) return;
         width = module.DepthMap->Width();
         height = module.DepthMap->Height();
         module.DepthMap.reset();
@@ -28,7 +28,7 @@ void CheckDepthMap(TModule& module, const AnsiString& path) {
 // A texture that is a BMP yielding an image is loaded into Texture and sets
 // UseTexture and TexturePath; nothing is set otherwise.
 void CheckTexture(TModule& module, const AnsiString& path) {
-    if (!FileExists(path) || !LoadBitmapFile(path, module.Texture)) return;
+    if (!FileExists(path) || !module.Files.loadTexture(path, module.Texture)) return;
     module.UseTexture = true;
     module.TexturePath = path;
 }

@@ -19,7 +19,7 @@ protected:
 
     void SetUp() override {
         ScratchFolderTest::SetUp();
-        RestartRandomSequenceForTesting();
+        RestartRandomSequence();
         startFolder = fs::current_path();
         WritePicture(folder / "map.bmp", 100, 30);
         WritePicture(folder / "tall.bmp", 140, 30);

@@ -1,0 +1,153 @@
+#include "Reveal.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "Data.h"
+#include "ParallelBands.h"
+
+namespace {
+
+// The depths that any depth map gives, black to white at the highest Quality.
+constexpr int kNearestDepth = 200;
+constexpr int kFarthestDepth = 600;
+// Columns on each side of a pixel whose pairs vote on its repeat.
+constexpr int kWindowRadius = 6;
+// The fewest matching pairs in a window that count as a repeat.
+constexpr int kLeastVotes = 2;
+
+// For each repeat distance that our depths give, the mean depth that gives it.
+struct DepthOfSeparation {
+    int shortest = 0;
+    int longest = 0;
+    std::vector<double> depth;  // indexed by distance − shortest
+
+    DepthOfSeparation() {
+        TModule module(nullptr);
+        module.PixelsPerCm = kRunPixelsPerCm;
+        module.EyeSeparation = kRunEyeSeparation;
+        module.ViewDistance = kRunViewDistance;
+        shortest = module.Separation(kNearestDepth);
+        longest = module.Separation(kFarthestDepth);
+        std::vector<double> sum(static_cast<std::size_t>(longest - shortest + 1)), count(sum.size());
+        for (int z = kNearestDepth; z <= kFarthestDepth; ++z) {
+            const std::size_t i = static_cast<std::size_t>(module.Separation(z) - shortest);
+            sum[i] += z;
+            count[i] += 1;
+        }
+        depth.resize(sum.size());
+        for (std::size_t i = 0; i < sum.size(); ++i) depth[i] = sum[i] / count[i];
+    }
+};
+
+// The working rows of one thread.
+struct RowBuffers {
+    std::vector<std::uint32_t> colours;
+    std::vector<std::int32_t> prefix;
+    std::vector<std::uint8_t> votes;  // per distance, per column
+
+    RowBuffers(int width, int distances)
+        : colours(static_cast<std::size_t>(width)),
+          prefix(static_cast<std::size_t>(width) + 1),
+          votes(static_cast<std::size_t>(width) * static_cast<std::size_t>(distances)) {}
+};
+
+// One row's repeat distances: 0 where no pair matched.
+void FindRepeats(int width, const DepthOfSeparation& table, RowBuffers& buffers, std::uint8_t* distance) {
+    const std::uint32_t* const colours = buffers.colours.data();
+    std::int32_t* const prefix = buffers.prefix.data();
+    const std::size_t columns = static_cast<std::size_t>(width);
+    std::fill(buffers.votes.begin(), buffers.votes.end(), 0);
+    for (int s = table.shortest; s <= table.longest; ++s) {
+        std::uint8_t* const votes = buffers.votes.data() + static_cast<std::size_t>(s - table.shortest) * columns;
+        const int half = s / 2;
+        // Pixels whose pair lies inside the row: half ≤ x < width − (s − half).
+        const int first = half, last = width - (s - half);
+        if (first >= last) continue;
+        // prefix[i]: the matching pairs of pixels first … first + i − 1.
+        prefix[0] = 0;
+        for (int x = first; x < last; ++x)
+            prefix[x - first + 1] = prefix[x - first] + (colours[x - half] == colours[x - half + s]);
+        const int count = last - first;
+        for (int i = 0; i < count; ++i)
+            votes[first + i] = static_cast<std::uint8_t>(prefix[std::min(count, i + kWindowRadius + 1)] -
+                                                         prefix[std::max(0, i - kWindowRadius)]);
+    }
+    // Twice a repeat repeats too, and by the chains of links it can match
+    // where the repeat itself is broken: the shortest distance with half the
+    // most votes wins. Random colours match by chance about once in 65025.
+    const int distances = table.longest - table.shortest + 1;
+    for (std::size_t x = 0; x < columns; ++x) {
+        int most = 0;
+        for (int i = 0; i < distances; ++i) most = std::max<int>(most, buffers.votes[static_cast<std::size_t>(i) * columns + x]);
+        distance[x] = 0;
+        if (most < kLeastVotes) continue;
+        for (int i = 0; i < distances; ++i) {
+            if (2 * buffers.votes[static_cast<std::size_t>(i) * columns + x] >= most) {
+                distance[x] = static_cast<std::uint8_t>(table.shortest + i);
+                break;
+            }
+        }
+    }
+    // The edges, and any stretch without a match, take the distance beside them.
+    int known = -1;
+    for (int x = 0; x < width; ++x) {
+        if (distance[x] != 0) {
+            if (known < 0) std::fill(distance, distance + x, distance[x]);
+            known = x;
+        } else if (known >= 0) {
+            distance[x] = distance[known];
+        }
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<TBitmap> RevealRelief(const TBitmap& stereogram) {
+    static const DepthOfSeparation table;
+    const int width = stereogram.Width(), height = stereogram.Height();
+    // Every distance fits a byte.
+    static_assert(kFarthestDepth < 1000);
+    std::vector<std::uint8_t> distances(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    ForEachBand(height, std::max(1, RowsPerBand(width) / 16), [&](int begin, int end) {
+        RowBuffers buffers(width, table.longest - table.shortest + 1);
+        for (int y = begin; y < end; ++y) {
+            const std::uint8_t* row = stereogram.ScanLine(y);
+            for (int x = 0; x < width; ++x) buffers.colours[static_cast<std::size_t>(x)] = PixelColor(row, x, stereogram.Palette());
+            FindRepeats(width, table, buffers, distances.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width));
+        }
+    });
+
+    // The depths found, spread from black (the nearest) to white (the farthest).
+    int shortest = table.longest, longest = table.shortest;
+    bool any = false;
+    for (const std::uint8_t s : distances) {
+        if (s == 0) continue;
+        any = true;
+        shortest = std::min<int>(shortest, s);
+        longest = std::max<int>(longest, s);
+    }
+    std::uint8_t grey[256] = {};
+    if (any && longest > shortest) {
+        const double near = table.depth[static_cast<std::size_t>(shortest - table.shortest)];
+        const double far = table.depth[static_cast<std::size_t>(longest - table.shortest)];
+        for (int s = shortest; s <= longest; ++s)
+            grey[s] = static_cast<std::uint8_t>((table.depth[static_cast<std::size_t>(s - table.shortest)] - near) /
+                                                    (far - near) * 255.0 + 0.5);
+    }
+
+    auto relief = std::make_unique<TBitmap>();
+    relief->SetWidth(width);
+    relief->SetHeight(height);
+    relief->SetPixelFormat(pf24bit);
+    ForEachBand(height, RowsPerConversionBand(3 * static_cast<std::size_t>(width)), [&](int begin, int end) {
+        for (int y = begin; y < end; ++y) {
+            const std::uint8_t* from = distances.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+            std::uint8_t* to = relief->ScanLine(y);
+            for (int x = 0; x < width; ++x, to += 3) to[0] = to[1] = to[2] = grey[from[x]];
+        }
+    });
+    return relief;
+}
