@@ -21,10 +21,17 @@ public:
 
 }  // namespace
 
-int MakeFrames(const Arguments& args, std::ostream& err, bool errIsTerminal) {
+int MakeFrames(const Arguments& typed, std::ostream& err, bool errIsTerminal) {
+    // Each run makes the program's folder the current one: the names are
+    // taken from the start folder once, before the first.
+    Arguments args = typed;
+    if (args.texture) args.texture = FromStartFolder(*args.texture);
+    args.outDir = FromStartFolder(*args.outDir);
+    for (AnsiString& depthMap : args.files) depthMap = FromStartFolder(depthMap);
+
     std::map<AnsiString, AnsiString> mapOfName;
     bool clash = false;
-    for (const AnsiString& depthMap : args.files) {
+    for (const AnsiString& depthMap : typed.files) {
         const auto [where, added] = mapOfName.emplace(BaseName(depthMap), depthMap);
         if (!added) {
             err << "stereogram: у карт " << where->second << " и " << depthMap << " одно имя кадра \""
@@ -37,14 +44,15 @@ int MakeFrames(const Arguments& args, std::ostream& err, bool errIsTerminal) {
     FrameProgress report(err, errIsTerminal, static_cast<int>(args.files.size()));
     QuietProgress quiet;
     int status = kDone;
-    for (const AnsiString& depthMap : args.files) {
+    for (std::size_t i = 0; i < args.files.size(); ++i) {
+        const AnsiString& depthMap = args.files[i];
         const AnsiString result = *args.outDir + "/" + BaseName(depthMap) + "." + args.format;
         RestartRandomSequence();
         const CallOutcome outcome = MakeStereogram(args, depthMap, result, quiet);
         if (outcome.status == kDone) {
             report.FrameDone(result);
         } else {
-            report.FrameFailed(depthMap, outcome.message);
+            report.FrameFailed(typed.files[i], outcome.message);
             status = kRunFailed;
         }
     }

@@ -1,0 +1,33 @@
+#pragma once
+// Pictures written by the tests in the forms the command line reads beyond
+// BMP, byte by byte from their formats' own rules, so that no encoder under
+// test writes what it then reads.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+// Samples of one picture, top row first, channels interleaved; each sample
+// 8 or 16 bits as the form says.
+struct Samples {
+    int width = 0;
+    int height = 0;
+    int channels = 0;  // 1 grey, 2 grey and alpha, 3 RGB, 4 RGBA
+    std::vector<std::uint16_t> values;
+    std::uint16_t& At(int x, int y, int c) {
+        return values[(static_cast<std::size_t>(y) * width + x) * channels + c];
+    }
+};
+
+// A PNG of the samples at bitDepth 8 or 16: colour type from the channels,
+// the image data in stored (uncompressed) deflate blocks.
+std::string PngBytes(const Samples& samples, int bitDepth);
+// A palette PNG (colour type 3, 8 bits): indices one sample each, palette
+// entries red, green, blue.
+std::string PalettePngBytes(const Samples& indices, const std::vector<std::uint8_t>& paletteRgb);
+// Binary PGM (1 channel) or PPM (3 channels) with the given maxval.
+std::string PnmBytes(const Samples& samples, int maxval);
+// An uncompressed 24-bit TGA, bottom row first as its header says.
+std::string TgaBytes(const Samples& rgb);
+
+void WriteFile(const std::filesystem::path& path, const std::string& bytes);
