@@ -120,22 +120,25 @@ std::unique_ptr<TBitmap> RevealRelief(const TBitmap& stereogram) {
         }
     });
 
-    // The depths found, spread from black (the nearest) to white (the farthest).
-    int shortest = table.longest, longest = table.shortest;
-    bool any = false;
-    for (const std::uint8_t s : distances) {
-        if (s == 0) continue;
-        any = true;
-        shortest = std::min<int>(shortest, s);
-        longest = std::max<int>(longest, s);
-    }
+    // The depths found, spread from black (the nearest) to white (the
+    // farthest). A few pixels where the repeats broke (at the sharp edges of
+    // a relief) find a twice-repeat: the range leaves out the rarest
+    // distances at either end, and the pixels beyond take its ends.
+    std::uint64_t count[256] = {};
+    for (const std::uint8_t s : distances) ++count[s];
+    const std::uint64_t found = distances.size() - count[0];
+    const std::uint64_t trimmed = found / 200;
+    int shortest = table.shortest, longest = table.longest;
+    for (std::uint64_t seen = count[shortest]; seen <= trimmed && shortest < longest;) seen += count[++shortest];
+    for (std::uint64_t seen = count[longest]; seen <= trimmed && longest > shortest;) seen += count[--longest];
     std::uint8_t grey[256] = {};
-    if (any && longest > shortest) {
+    if (found > 0 && longest > shortest) {
         const double near = table.depth[static_cast<std::size_t>(shortest - table.shortest)];
         const double far = table.depth[static_cast<std::size_t>(longest - table.shortest)];
-        for (int s = shortest; s <= longest; ++s)
-            grey[s] = static_cast<std::uint8_t>((table.depth[static_cast<std::size_t>(s - table.shortest)] - near) /
-                                                    (far - near) * 255.0 + 0.5);
+        for (int s = table.shortest; s <= table.longest; ++s) {
+            const double depth = std::clamp(table.depth[static_cast<std::size_t>(s - table.shortest)], near, far);
+            grey[s] = static_cast<std::uint8_t>((depth - near) / (far - near) * 255.0 + 0.5);
+        }
     }
 
     auto relief = std::make_unique<TBitmap>();
