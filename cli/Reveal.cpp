@@ -45,51 +45,55 @@ struct DepthOfSeparation {
 // The working rows of one thread.
 struct RowBuffers {
     std::vector<std::uint32_t> colours;
-    std::vector<std::int32_t> prefix;
-    std::vector<std::uint8_t> votes;  // per distance, per column
+    std::vector<std::uint8_t> matches;  // kWindowRadius zeros, a flag per pixel, kWindowRadius zeros
+    std::vector<std::uint8_t> votes;    // per distance, per column
+    std::vector<std::uint8_t> most;     // per column, over all distances
 
     RowBuffers(int width, int distances)
         : colours(static_cast<std::size_t>(width)),
-          prefix(static_cast<std::size_t>(width) + 1),
-          votes(static_cast<std::size_t>(width) * static_cast<std::size_t>(distances)) {}
+          matches(static_cast<std::size_t>(width) + 2 * kWindowRadius),
+          votes(static_cast<std::size_t>(width) * static_cast<std::size_t>(distances)),
+          most(static_cast<std::size_t>(width)) {}
 };
+
+// The votes of distance s for every pixel of the row: how many pixels of the
+// window around it match their partner s columns on. Plain loops over bytes,
+// which the compiler turns into vector instructions.
+void CountVotes(int width, int s, RowBuffers& buffers, std::uint8_t* votes) {
+    const std::uint32_t* const colours = buffers.colours.data();
+    std::uint8_t* const matches = buffers.matches.data() + kWindowRadius;
+    std::fill(buffers.matches.begin(), buffers.matches.end(), 0);
+    const int half = s / 2;
+    // Pixels whose pair lies inside the row: half ≤ x < width − (s − half).
+    const int first = half, last = width - (s - half);
+    const std::uint32_t* const left = colours + first - half;
+    for (int i = 0; i < last - first; ++i) matches[first + i] = left[i] == left[i + s];
+    for (int x = 0; x < width; ++x) {
+        int sum = 0;
+        for (int d = -kWindowRadius; d <= kWindowRadius; ++d) sum += matches[x + d];
+        votes[x] = static_cast<std::uint8_t>(sum);
+    }
+}
 
 // One row's repeat distances: 0 where no pair matched.
 void FindRepeats(int width, const DepthOfSeparation& table, RowBuffers& buffers, std::uint8_t* distance) {
-    const std::uint32_t* const colours = buffers.colours.data();
-    std::int32_t* const prefix = buffers.prefix.data();
     const std::size_t columns = static_cast<std::size_t>(width);
-    std::fill(buffers.votes.begin(), buffers.votes.end(), 0);
+    const auto votesOf = [&](int s) { return buffers.votes.data() + static_cast<std::size_t>(s - table.shortest) * columns; };
+    std::uint8_t* const most = buffers.most.data();
+    std::fill(most, most + width, 0);
     for (int s = table.shortest; s <= table.longest; ++s) {
-        std::uint8_t* const votes = buffers.votes.data() + static_cast<std::size_t>(s - table.shortest) * columns;
-        const int half = s / 2;
-        // Pixels whose pair lies inside the row: half ≤ x < width − (s − half).
-        const int first = half, last = width - (s - half);
-        if (first >= last) continue;
-        // prefix[i]: the matching pairs of pixels first … first + i − 1.
-        prefix[0] = 0;
-        for (int x = first; x < last; ++x)
-            prefix[x - first + 1] = prefix[x - first] + (colours[x - half] == colours[x - half + s]);
-        const int count = last - first;
-        for (int i = 0; i < count; ++i)
-            votes[first + i] = static_cast<std::uint8_t>(prefix[std::min(count, i + kWindowRadius + 1)] -
-                                                         prefix[std::max(0, i - kWindowRadius)]);
+        std::uint8_t* const votes = votesOf(s);
+        CountVotes(width, s, buffers, votes);
+        for (std::size_t x = 0; x < columns; ++x) most[x] = std::max(most[x], votes[x]);
     }
     // Twice a repeat repeats too, and by the chains of links it can match
     // where the repeat itself is broken: the shortest distance with half the
     // most votes wins. Random colours match by chance about once in 65025.
-    const int distances = table.longest - table.shortest + 1;
-    for (std::size_t x = 0; x < columns; ++x) {
-        int most = 0;
-        for (int i = 0; i < distances; ++i) most = std::max<int>(most, buffers.votes[static_cast<std::size_t>(i) * columns + x]);
-        distance[x] = 0;
-        if (most < kLeastVotes) continue;
-        for (int i = 0; i < distances; ++i) {
-            if (2 * buffers.votes[static_cast<std::size_t>(i) * columns + x] >= most) {
-                distance[x] = static_cast<std::uint8_t>(table.shortest + i);
-                break;
-            }
-        }
+    std::fill(distance, distance + width, 0);
+    for (int s = table.longest; s >= table.shortest; --s) {
+        const std::uint8_t* const votes = votesOf(s);
+        for (std::size_t x = 0; x < columns; ++x)
+            if (most[x] >= kLeastVotes && 2 * votes[x] >= most[x]) distance[x] = static_cast<std::uint8_t>(s);
     }
     // The edges, and any stretch without a match, take the distance beside them.
     int known = -1;
