@@ -1,14 +1,16 @@
 # make run   builds the program and makes the sample stereogram
 # make test  builds and runs every test, then again under the sanitizers, then
 #            fuzzes the BMP reader for a short while
-# make bench times the engine's stages and the whole command beside a peer
+# make bench times the engine's stages, the command line's frames and reveal,
+#            and the whole command beside a peer
 # make fuzz  fuzzes the BMP reader for longer (FUZZ_SECONDS, default 600)
+# make docs  draws the README's command-line pictures into docs/beyond
 BUILD := build
 ASAN_BUILD := build-asan
 JOBS := $(shell nproc)
 FUZZ_SECONDS := 600
 
-.PHONY: deps build run test test-asan bench fuzz clean
+.PHONY: deps build run test test-asan bench fuzz docs clean
 
 deps:
 	@bash tools/install-deps.sh
@@ -35,10 +37,14 @@ test-asan: deps
 
 bench: build
 	@$(BUILD)/bin/engine_bench
+	@$(BUILD)/bin/cli_bench
 	@bash bench/compare.sh $(BUILD)/bin
 
 fuzz: deps
 	@bash tests/fuzz/run.sh $(FUZZ_SECONDS)
+
+docs: build
+	@bash tools/beyond-images.sh $(BUILD)/bin docs/beyond
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) build-fuzz
