@@ -54,14 +54,11 @@ constexpr const char* kUsage =
     "Код выхода: 0 готово, 1 генерация не удалась, 2 неверные аргументы или файлы.\n";
 
 // Prints every line of the run as it comes.
-class PrintedProgress : public GenerationProgress {
+class PrintedProgress : public SilentProgress {
 public:
     explicit PrintedProgress(std::ostream& out) : out_(out) {}
-    void ClearLines() override {}
     void AddLine(const AnsiString& text) override { out_ << text << std::endl; }
     void ReplaceLine(int, const AnsiString& text) override { out_ << text << std::endl; }
-    void HandlePendingEvents() override {}
-    void SetButtonsEnabled(bool) override {}
 
 private:
     std::ostream& out_;

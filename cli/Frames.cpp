@@ -7,20 +7,6 @@
 #include "Random.h"
 #include "StereogramCall.h"
 
-namespace {
-
-// A frame's run reports through the bar or the frame lines alone.
-class QuietProgress : public GenerationProgress {
-public:
-    void ClearLines() override {}
-    void AddLine(const AnsiString&) override {}
-    void ReplaceLine(int, const AnsiString&) override {}
-    void HandlePendingEvents() override {}
-    void SetButtonsEnabled(bool) override {}
-};
-
-}  // namespace
-
 int MakeFrames(const Arguments& typed, std::ostream& err, bool errIsTerminal) {
     // Each run makes the program's folder the current one: the names are
     // taken from the start folder once, before the first.
@@ -42,7 +28,7 @@ int MakeFrames(const Arguments& typed, std::ostream& err, bool errIsTerminal) {
     if (clash) return kRefused;
 
     FrameProgress report(err, errIsTerminal, static_cast<int>(args.files.size()));
-    QuietProgress quiet;
+    SilentProgress quiet;  // a frame's run reports through the bar or the frame lines alone
     int status = kDone;
     for (std::size_t i = 0; i < args.files.size(); ++i) {
         const AnsiString& depthMap = args.files[i];
