@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "CommandLine.h"
+#include "Files.h"
 #include "Random.h"
 #include "support/FileSafety.h"
 
@@ -34,6 +35,10 @@ protected:
         // A run makes the program's folder the current one.
         std::filesystem::current_path(folder);
         return RunCommandLine(static_cast<int>(args.size()), args.data(), out, err, terminal);
+    }
+    // Our sample depth maps, which the build draws beside the programs.
+    static std::filesystem::path SampleMap(const char* name) {
+        return std::filesystem::path(ExecutablePath()).parent_path() / "deepmaps" / name;
     }
     std::string Bytes(const std::filesystem::path& name) const { return file_safety::ReadBytes(folder / name); }
 };

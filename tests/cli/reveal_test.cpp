@@ -44,9 +44,8 @@ TEST_F(RevealTest, RandomDotReliefMatchesTheDepthMap) {
         if (r < 90) return Grey(static_cast<int>(60 + r * 2));
         return Grey(x > 330 && x < 420 && y > 60 && y < 180 ? 120 : 255);
     });
-    const fs::path samples = startFolder / "deepmaps";
-    const std::vector<fs::path> maps = {samples / "cup.bmp", samples / "sphere.bmp", samples / "steps.bmp",
-                                        samples / "ring.bmp", folder / "drawn.bmp"};
+    const std::vector<fs::path> maps = {SampleMap("cup.bmp"), SampleMap("sphere.bmp"), SampleMap("steps.bmp"),
+                                        SampleMap("ring.bmp"), folder / "drawn.bmp"};
     for (const fs::path& map : maps) {
         for (const char* quality : {"100", "120", "250", "400"}) {
             SCOPED_TRACE(::testing::Message() << map.filename() << " at Quality " << quality);

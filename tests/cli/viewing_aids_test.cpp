@@ -47,9 +47,9 @@ TEST_F(ViewingAidsTest, CrossEyedIsThePictureOfTheInvertedMap) {
         }
     }
     // The 8-bit sample: its palette is what gets inverted.
-    ASSERT_EQ(Run({"--cross-eyed", "--quality", "120", (startFolder / "deepmaps" / "cup.bmp").c_str(), "c.bmp"}), 0);
+    ASSERT_EQ(Run({"--cross-eyed", "--quality", "120", SampleMap("cup.bmp").c_str(), "c.bmp"}), 0);
     std::unique_ptr<TBitmap> cup;
-    ASSERT_TRUE(LoadAnyPicture((startFolder / "deepmaps" / "cup.bmp").string(), cup));
+    ASSERT_TRUE(LoadAnyPicture(SampleMap("cup.bmp").string(), cup));
     cup->SetPixelFormat(pf24bit);
     for (int y = 0; y < cup->Height(); ++y)
         for (int x = 0; x < 3 * cup->Width(); ++x) cup->ScanLine(y)[x] = static_cast<std::uint8_t>(255 - cup->ScanLine(y)[x]);
