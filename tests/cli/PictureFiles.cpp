@@ -1,5 +1,6 @@
 #include "PictureFiles.h"
 
+#include <algorithm>
 #include <fstream>
 
 namespace {
@@ -88,21 +89,33 @@ std::string PnmBytes(const Samples& samples, int maxval) {
     return out;
 }
 
-std::string TgaBytes(const Samples& rgb) {
+std::string TgaBytes(const Samples& rgb, bool runLength) {
     std::string out(18, '\0');
-    out[2] = 2;  // uncompressed true colour
+    out[2] = runLength ? 10 : 2;  // true colour
     out[12] = static_cast<char>(rgb.width & 0xFF);
     out[13] = static_cast<char>(rgb.width >> 8);
     out[14] = static_cast<char>(rgb.height & 0xFF);
     out[15] = static_cast<char>(rgb.height >> 8);
     out[16] = 24;
-    for (int y = rgb.height - 1; y >= 0; --y)
-        for (int x = 0; x < rgb.width; ++x) {
-            const std::size_t at = (static_cast<std::size_t>(y) * rgb.width + x) * 3;
-            out.push_back(static_cast<char>(rgb.values[at + 2]));
-            out.push_back(static_cast<char>(rgb.values[at + 1]));
-            out.push_back(static_cast<char>(rgb.values[at]));
+    const auto pixel = [&](int x, int y) {
+        const std::size_t at = (static_cast<std::size_t>(y) * rgb.width + x) * 3;
+        return std::string{static_cast<char>(rgb.values[at + 2]), static_cast<char>(rgb.values[at + 1]),
+                           static_cast<char>(rgb.values[at])};
+    };
+    for (int y = rgb.height - 1; y >= 0; --y) {
+        int x = 0;
+        if (runLength && rgb.width >= 2 && pixel(0, y) == pixel(1, y)) {
+            out.push_back(static_cast<char>(0x81));  // two pixels alike
+            out += pixel(0, y);
+            x = 2;
         }
+        while (x < rgb.width) {
+            const int count = std::min(128, rgb.width - x);
+            if (runLength) out.push_back(static_cast<char>(count - 1));  // raw packet
+            for (int i = 0; i < count; ++i) out += pixel(x + i, y);
+            x += count;
+        }
+    }
     return out;
 }
 

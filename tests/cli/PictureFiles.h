@@ -27,7 +27,9 @@ std::string PngBytes(const Samples& samples, int bitDepth);
 std::string PalettePngBytes(const Samples& indices, const std::vector<std::uint8_t>& paletteRgb);
 // Binary PGM (1 channel) or PPM (3 channels) with the given maxval.
 std::string PnmBytes(const Samples& samples, int maxval);
-// An uncompressed 24-bit TGA, bottom row first as its header says.
-std::string TgaBytes(const Samples& rgb);
+// A 24-bit TGA, bottom row first as its header says: uncompressed, or run-
+// length encoded (type 10), each row a repeat packet of its first two pixels
+// when they are alike and raw packets for the rest.
+std::string TgaBytes(const Samples& rgb, bool runLength = false);
 
 void WriteFile(const std::filesystem::path& path, const std::string& bytes);

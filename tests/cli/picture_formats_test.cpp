@@ -6,6 +6,8 @@
 #include <functional>
 
 #include "CliFixture.h"
+#include "Data.h"
+#include "FileChecks.h"
 #include "PictureFiles.h"
 #include "PictureLoader.h"
 #include "PnmReader.h"
@@ -109,6 +111,7 @@ const FormatCase kFormats[] = {
     {"rgb65535.ppm", true, Colour, [](const PixelRule& r) { return PnmBytes(SamplesOf(r, 3, true), 65535); }},
     {"rgb.tga", true, Colour, [](const PixelRule& r) { return TgaBytes(SamplesOf(r, 3, false)); }},
     {"RGB.TGA", true, Colour, [](const PixelRule& r) { return TgaBytes(SamplesOf(r, 3, false)); }},
+    {"rle.tga", false, GreyBlocks, [](const PixelRule& r) { return TgaBytes(SamplesOf(r, 3, false), true); }},
     {"blocks.jpg", false, GreyBlocks, Jpeg},
 };
 
@@ -204,18 +207,28 @@ TEST_F(PictureFormatsTest, FilesItCannotReadGetTheErrorLineOfTheirRole) {
     }
 }
 
-// A valid PNG cut at every length is refused or read, never a crash or a
-// read past its end (the sanitizer build watches).
-TEST(PictureLoaderTest, APngCutAtEveryLengthIsRefused) {
-    const std::string png = PngBytes(SamplesOf(Colour, 3, false), 8);
-    for (std::size_t length = 0; length < png.size(); ++length) {
-        const std::vector<std::uint8_t> cut(png.begin(), png.begin() + static_cast<std::ptrdiff_t>(length));
-        const std::unique_ptr<BitmapImage> image = DecodePicture(cut.data(), cut.size(), false);
-        // Only the IEND chunk may go missing: the image data is all there.
-        if (length < png.size() - 12) {
-            EXPECT_EQ(image, nullptr) << length;
-        }
+// A valid file of each form cut at every length is refused, never read with
+// made-up pixels (the decoder would fill a cut TGA with black) nor past its
+// end (the sanitizer build watches).
+TEST(PictureLoaderTest, AFileCutAtAnyLengthIsRefused) {
+    for (const FormatCase& c : kFormats) {
+        SCOPED_TRACE(c.name);
+        const std::string whole = c.bytes(c.twin);
+        const std::vector<std::uint8_t> bytes(whole.begin(), whole.end());
+        ASSERT_NE(DecodePicture(bytes.data(), bytes.size(), true), nullptr);
+        for (std::size_t length = 0; length < bytes.size(); ++length)
+            EXPECT_EQ(DecodePicture(bytes.data(), length, true), nullptr) << length;
     }
+}
+
+// The wizard's module keeps its BMP reader: a PNG is no depth map there.
+TEST_F(PictureFormatsTest, TheWizardsReaderStaysBmp) {
+    WriteFile(folder / "map.png", PngBytes(SamplesOf(GreyLevel, 1, false), 8));
+    TModule module(nullptr);
+    const std::vector<AnsiString> problems = CheckChosenFiles(module, {(folder / "map.png").string(), std::nullopt, "r.bmp"});
+    EXPECT_FALSE(module.DepthMapOk);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(Run({"map.png", "r.bmp"}), 0) << err.str();
 }
 
 }  // namespace
