@@ -80,6 +80,17 @@ std::string PalettePngBytes(const Samples& indices, const std::vector<std::uint8
     return Png(indices, 8, 3, std::string(paletteRgb.begin(), paletteRgb.end()));
 }
 
+std::string WithClaimedSize(std::string png, std::uint32_t width, std::uint32_t height) {
+    // The signature (8), the header's length (4), then "IHDR" and its 13 bytes.
+    std::string size;
+    PutBe(size, width, 4);
+    PutBe(size, height, 4);
+    png.replace(16, 8, size);
+    std::string crc;
+    PutBe(crc, Crc(png.substr(12, 17)), 4);
+    return png.replace(29, 4, crc);
+}
+
 std::string PnmBytes(const Samples& samples, int maxval) {
     std::string out = samples.channels == 1 ? "P5" : "P6";
     // A comment in the header, as many tools write one.

@@ -25,6 +25,9 @@ std::string PngBytes(const Samples& samples, int bitDepth);
 // A palette PNG (colour type 3, 8 bits): indices one sample each, palette
 // entries red, green, blue.
 std::string PalettePngBytes(const Samples& indices, const std::vector<std::uint8_t>& paletteRgb);
+// The same PNG with its header claiming another size (the header's check
+// sum made anew), its image data left as it was.
+std::string WithClaimedSize(std::string png, std::uint32_t width, std::uint32_t height);
 // Binary PGM (1 channel) or PPM (3 channels) with the given maxval.
 std::string PnmBytes(const Samples& samples, int maxval);
 // A 24-bit TGA, bottom row first as its header says: uncompressed, or run-

@@ -189,6 +189,9 @@ TEST_F(PictureFormatsTest, FilesItCannotReadGetTheErrorLineOfTheirRole) {
         {"signature.png", png.substr(0, 8)},
         {"tga.bin", tga},                                        // a TGA not named so
         {"text.png", "not a picture at all\n"},
+        // 20000 × 20000 RGB, 1.2 GB of pixels: beyond what the decoder holds
+        {"huge.png", WithClaimedSize(PngBytes(SamplesOf(Colour, 3, false), 8), 20000, 20000)},
+        {"huge.pgm", "P5\n2000000000 2000000000\n255\n\x01"},  // 4 · 10^18 samples promised
     };
     WritePicture(folder / "map.bmp", kWidth, kHeight, GreyLevel);
     for (const auto& c : cases) {
