@@ -14,8 +14,9 @@
 // Stores a new bitmap in slot whatever the outcome, as LoadBitmapFile does;
 // true when the file yielded an image. A grey picture becomes a palette image
 // of greys, as an 8-bit grey BMP loads. TGA has no signature: only a file
-// whose name ends in ".tga" (any case) is tried as one. PNG, JPEG and TGA
-// pictures whose decoded pixels, or files, pass 2 GB are refused.
+// whose name ends in ".tga" (any case) is tried as one. Files above 2 GB,
+// and PNG, JPEG and TGA pictures whose decoded pixels pass what the decoder
+// holds (1 GB for PNG, 2 GB for the others), are refused.
 bool LoadAnyPicture(const AnsiString& path, std::unique_ptr<TBitmap>& slot);
 
 // The same decoding of a file's bytes, for the forms beyond BMP.
