@@ -63,12 +63,16 @@ void CountVotes(int width, int s, RowBuffers& buffers, std::uint8_t* votes) {
     const std::uint32_t* const colours = buffers.colours.data();
     std::uint8_t* const matches = buffers.matches.data() + kWindowRadius;
     std::fill(buffers.matches.begin(), buffers.matches.end(), 0);
+    std::fill(votes, votes + width, 0);
     const int half = s / 2;
     // Pixels whose pair lies inside the row: half ≤ x < width − (s − half).
     const int first = half, last = width - (s - half);
     const std::uint32_t* const left = colours + first - half;
     for (int i = 0; i < last - first; ++i) matches[first + i] = left[i] == left[i + s];
-    for (int x = 0; x < width; ++x) {
+    // Only pixels whose own pair lies inside the row vote for s: beyond the
+    // sides, a distance too long to have a pair there must not lose to a
+    // shorter one that merely has neighbours.
+    for (int x = first; x < last; ++x) {
         int sum = 0;
         for (int d = -kWindowRadius; d <= kWindowRadius; ++d) sum += matches[x + d];
         votes[x] = static_cast<std::uint8_t>(sum);
