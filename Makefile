@@ -1,20 +1,22 @@
 # make run   builds the program and makes the sample stereogram
 # make test  builds and runs every test, then again under the sanitizers, then
 #            fuzzes the BMP reader for a short while
-# make bench times the engine's stages and the whole command beside a peer
+# make bench times the engine's stages, the command line's frames and reveal,
+#            and the whole command beside a peer
 # make fuzz  fuzzes the BMP reader for longer (FUZZ_SECONDS, default 600)
 # make package builds the Debian package build/stereogram_<version>_amd64.deb
 # make windows cross-builds for Windows into build-windows/ (installs mingw-w64
 #            and Wine first; the samples come from the Linux build)
 # make windows-pages drives the wizard's Win32 pages under Wine and Xvfb
 #            (SHOTS=folder keeps their screenshots)
+# make docs  draws the README's command-line pictures into docs/beyond
 BUILD := build
 ASAN_BUILD := build-asan
 WINDOWS_BUILD := build-windows
 JOBS := $(shell nproc)
 FUZZ_SECONDS := 600
 
-.PHONY: deps build run test test-asan bench fuzz package windows windows-pages clean
+.PHONY: deps build run test test-asan bench fuzz docs package windows windows-pages clean
 
 deps:
 	@bash tools/install-deps.sh
@@ -41,10 +43,14 @@ test-asan: deps
 
 bench: build
 	@$(BUILD)/bin/engine_bench
+	@$(BUILD)/bin/cli_bench
 	@bash bench/compare.sh $(BUILD)/bin
 
 fuzz: deps
 	@bash tests/fuzz/run.sh $(FUZZ_SECONDS)
+
+docs: build
+	@bash tools/beyond-images.sh $(BUILD)/bin docs/beyond
 
 package: build
 	@cd $(BUILD) && cpack

@@ -77,15 +77,6 @@ struct Prepared {
     }
 };
 
-class QuietProgress : public GenerationProgress {
-public:
-    void ClearLines() override {}
-    void AddLine(const AnsiString&) override {}
-    void ReplaceLine(int, const AnsiString&) override {}
-    void HandlePendingEvents() override {}
-    void SetButtonsEnabled(bool) override {}
-};
-
 void SetPixels(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(Size()) * Size());
 }
@@ -137,7 +128,7 @@ void WholeRun(benchmark::State& state, bool textured) {
     module.ImageWidth = module.ImageHeight = Size();
     module.UseTexture = textured;
     if (textured) LoadBitmapFile(TextureFile(), module.Texture);
-    QuietProgress progress;
+    SilentProgress progress;
     for (auto _ : state) {
         state.PauseTiming();
         std::filesystem::remove(result);

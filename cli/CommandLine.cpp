@@ -1,103 +1,65 @@
 #include "CommandLine.h"
 
-#include <exception>
-#include <optional>
-#include <vector>
-
-#include "Data.h"
-#include "Exception.h"
-#include "FileChecks.h"
-#include "Files.h"
-#include "NumberText.h"
+#include "Arguments.h"
+#include "Frames.h"
+#include "RevealCommand.h"
+#include "StereogramCall.h"
 
 namespace {
 
-constexpr int kDone = 0, kRunFailed = 1, kRefused = 2;
-constexpr int kMinQuality = 10, kMaxQuality = 400;
-
 constexpr const char* kUsage =
     "Использование: stereogram [--quality N] [--texture FILE] DEPTHMAP RESULT\n"
+    "               stereogram [ПАРАМЕТРЫ] --out-dir DIR [--format bmp|png] DEPTHMAP...\n"
+    "               stereogram --reveal STEREOGRAM OUT\n"
     "\n"
-    "Делает стереограмму из карты глубины DEPTHMAP (BMP, желательно 8 bit) и\n"
-    "сохраняет её в RESULT (24-битный BMP; недостающая папка создаётся).\n"
+    "Делает стереограмму из карты глубины DEPTHMAP (чем светлее, тем глубже) и\n"
+    "сохраняет её в RESULT: PNG без потерь, если имя кончается на .png (в любом\n"
+    "регистре), иначе 24-битный BMP; недостающая папка создаётся.\n"
+    "\n"
+    "Карта глубины и текстура читаются из BMP (желательно 8 bit), PNG (8 и 16 bit:\n"
+    "серые, серые с прозрачностью, RGB, RGBA, с палитрой), JPEG, TGA (имя на .tga),\n"
+    "двоичных PGM и PPM (P5, P6, любой maxval; значения приводятся к 0…255).\n"
+    "16-битные значения округляются до 8 бит, прозрачность не учитывается.\n"
+    "PNG, JPEG и TGA, чьи точки занимают больше 1-2 ГБ (PNG - 1 ГБ), или файлы\n"
+    "больше 2 ГБ не читаются: для них, как и для повреждённых файлов, выводится\n"
+    "ошибка файла.\n"
     "\n"
     "  --quality N     глубина рельефа (\"Качество\"), от 10 до 400; по умолчанию 10\n"
-    "  --texture FILE  текстура (BMP не ниже карты глубины) вместо случайных точек\n"
+    "  --texture FILE  текстура (не ниже карты глубины) вместо случайных точек\n"
+    "  --cross-eyed    для просмотра со скрещёнными глазами: рельеф обращается\n"
+    "                  (каждый канал цвета карты v становится 255 - v)\n"
+    "  --guides        две метки над стереограммой, на расстоянии повтора фона\n"
+    "                  (самой дальней глубины карты): сводите глаза, пока две\n"
+    "                  метки не станут тремя; полоса с метками добавляется сверху,\n"
+    "                  строки самой стереограммы не меняются\n"
     "  --help          эта справка\n"
+    "\n"
+    "Кадры (--out-dir DIR): по стереограмме на каждую карту DEPTHMAP, в папке DIR,\n"
+    "под именем карты без папки и расширения, с расширением --format (bmp по\n"
+    "умолчанию или png). Каждый кадр в точности такой, как при отдельном вызове:\n"
+    "случайные точки не меняются от кадра к кадру, движется только рельеф. Карты\n"
+    "с одинаковым именем не принимаются, и ничего не делается. На терминале\n"
+    "вместо строк этапов видна полоса хода (готово кадров из всех, скорость,\n"
+    "сколько осталось), иначе по строке на готовый кадр в поток ошибок. Кадр,\n"
+    "который не получился, называется, остальные делаются, код выхода 1.\n"
+    "\n"
+    "  --reveal STEREOGRAM OUT  показывает скрытый рельеф стереограммы: серая\n"
+    "                  картинка того же размера (светлее - глубже) в OUT (PNG или\n"
+    "                  BMP по имени). На стереограмме из случайных точек с\n"
+    "                  \"Качеством\" от 100 рельеф передаётся верно; на текстурной\n"
+    "                  - как получится, её узор может повторяться и сам. У краёв,\n"
+    "                  где ничего ещё не повторяется, рельеф продолжен от соседних\n"
+    "                  точек.\n"
     "\n"
     "Относительные пути берутся от папки, из которой запущена команда.\n"
     "Код выхода: 0 готово, 1 генерация не удалась, 2 неверные аргументы или файлы.\n";
 
-struct Arguments {
-    int quality = kMinQuality;
-    std::optional<AnsiString> texture;
-    std::vector<AnsiString> files;
-    bool help = false;
-};
-
-// One message per bad argument; an empty result means the arguments are good.
-std::vector<AnsiString> Parse(int argc, const char* const* argv, Arguments& args) {
-    std::vector<AnsiString> problems;
-    for (int i = 1; i < argc; ++i) {
-        const AnsiString arg = argv[i];
-        if (arg == "--help" || arg == "-h") {
-            args.help = true;
-        } else if (arg == "--quality" || arg == "--texture") {
-            if (i + 1 >= argc) {
-                problems.push_back("после " + arg + " нужно значение");
-                break;
-            }
-            const AnsiString value = argv[++i];
-            if (arg == "--texture") {
-                args.texture = value;
-                continue;
-            }
-            try {
-                args.quality = StrToInt(value);
-            } catch (const Exception&) {
-                args.quality = kMinQuality - 1;
-            }
-            if (args.quality < kMinQuality || args.quality > kMaxQuality)
-                problems.push_back("--quality: нужно целое число от 10 до 400, а не \"" + value + "\"");
-        } else if (arg.size() > 1 && arg[0] == '-') {
-            problems.push_back("неизвестный параметр " + arg);
-        } else {
-            args.files.push_back(arg);
-        }
-    }
-    if (!args.help && problems.empty() && args.files.size() != 2)
-        problems.push_back("нужны два файла: карта глубины и результат");
-    return problems;
-}
-
-// Names are taken from the folder where the command was started: the run
-// itself works from the program's folder.
-AnsiString FromStartFolder(const AnsiString& name) {
-    const AnsiString path = NativePath(name);
-    if (path.empty() || path[0] == '/') return path;
-    return GetCurrentDir() + "/" + path;
-}
-
-// The checks of the wizard's first page; a texture that is named and cannot be
-// used is a problem here, since no summary would show that it was dropped.
-std::vector<AnsiString> CheckFiles(TModule& module, const Arguments& args) {
-    ChosenFiles files{FromStartFolder(args.files[0]), std::nullopt, FromStartFolder(args.files[1])};
-    if (args.texture) files.texture = FromStartFolder(*args.texture);
-    std::vector<AnsiString> problems = CheckChosenFiles(module, files);
-    if (files.texture && !module.UseTexture)
-        problems.push_back("-Указан неверный путь к файлу текстуры или этот файл не является корректным BMP файлом");
-    return problems;
-}
-
 // Prints every line of the run as it comes.
-class PrintedProgress : public GenerationProgress {
+class PrintedProgress : public SilentProgress {
 public:
     explicit PrintedProgress(std::ostream& out) : out_(out) {}
-    void ClearLines() override {}
     void AddLine(const AnsiString& text) override { out_ << text << std::endl; }
     void ReplaceLine(int, const AnsiString& text) override { out_ << text << std::endl; }
-    void HandlePendingEvents() override {}
-    void SetButtonsEnabled(bool) override {}
 
 private:
     std::ostream& out_;
@@ -105,9 +67,9 @@ private:
 
 }  // namespace
 
-int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::ostream& err, bool errIsTerminal) {
     Arguments args;
-    const std::vector<AnsiString> argumentProblems = Parse(argc, argv, args);
+    const std::vector<AnsiString> argumentProblems = ParseArguments(argc, argv, args);
     if (args.help) {
         out << kUsage;
         return kDone;
@@ -117,21 +79,11 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
         err << "Справка: stereogram --help\n";
         return kRefused;
     }
-
-    TModule module(nullptr);
-    module.Quality = args.quality;
-    const std::vector<AnsiString> fileProblems = CheckFiles(module, args);
-    if (!fileProblems.empty()) {
-        err << ProblemList(fileProblems);
-        return kRefused;
-    }
+    if (args.Reveal()) return RevealFile(args, out, err);
+    if (args.Frames()) return MakeFrames(args, err, errIsTerminal);
 
     PrintedProgress progress(out);
-    try {
-        module.RunGeneration(progress);
-    } catch (const std::exception& error) {
-        err << "stereogram: " << error.what() << "\n";
-        return kRunFailed;
-    }
-    return kDone;
+    const CallOutcome outcome = MakeStereogram(args, args.files[0], args.files[1], progress);
+    err << outcome.message;
+    return outcome.status;
 }

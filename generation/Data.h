@@ -4,6 +4,7 @@
 // program; the pages write what the user chose into it and read it back.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "AnsiString.h"
@@ -17,6 +18,20 @@
 constexpr float kRunPixelsPerCm = 38.4f;
 constexpr float kRunEyeSeparation = 8.0f;
 constexpr float kRunViewDistance = 20.0f;
+
+// Reads a BMP file into a new bitmap stored in slot; true when it yielded an image.
+bool LoadBitmapFile(const AnsiString& path, std::unique_ptr<TBitmap>& slot);
+void SaveBitmapFile(const AnsiString& path, const TBitmap& bitmap);
+
+// How the file checks and the run read and write pictures: BMP files, unless
+// a front hands them readers and a writer of its own (the command line reads
+// and writes more forms than the wizard).
+struct PictureFiles {
+    using Loader = std::function<bool(const AnsiString& path, std::unique_ptr<TBitmap>& slot)>;
+    Loader loadDepthMap = LoadBitmapFile;  // the checks and the run's load stage
+    Loader loadTexture = LoadBitmapFile;   // the checks
+    std::function<void(const AnsiString& path, const TBitmap& stereogram)> save = SaveBitmapFile;  // the save stage
+};
 
 class TModule : public TDataModule {
 public:
@@ -40,6 +55,7 @@ public:
     std::unique_ptr<TDepthGrid> DepthGrid;  // ImageWidth × ImageHeight depths
     int ImageWidth = 600;
     int ImageHeight = 600;
+    PictureFiles Files;
 
     void ProcessDepthMap();
     int PixelDepth(int x, int y);
@@ -56,7 +72,3 @@ extern TModule* Module;
 constexpr int SwapRedBlue(int value) {
     return (value & 0xFF00FF00) | ((value & 0xFF) << 16) | ((value >> 16) & 0xFF);
 }
-
-// Reads a BMP file into a new bitmap stored in slot; true when it yielded an image.
-bool LoadBitmapFile(const AnsiString& path, std::unique_ptr<TBitmap>& slot);
-void SaveBitmapFile(const AnsiString& path, const TBitmap& bitmap);

@@ -6,15 +6,16 @@
 
 namespace {
 
-// A depth map that is a BMP yielding an image sets DepthMapOk, DepthMapPath
-// and the picture's size; DepthMap holds nothing afterwards, since the run
-// loads the file again. Nothing is set otherwise.
+// A depth map that the module's reader takes (the wizard's reads BMP only)
+// sets DepthMapOk, DepthMapPath and the picture's size; DepthMap holds
+// nothing afterwards, since the run loads the file again. Nothing is set
+// otherwise.
 void CheckDepthMap(TModule& module, const AnsiString& path) {
     if (!FileExists(path)) return;
     // The common forms are judged by their headers; the rest must be decoded.
     int width = 0, height = 0;
     if (!ProbeBmpSize(path.c_str(), width, height)) {
-        if (!LoadBitmapFile(path, module.DepthMap)) return;
+        if (!module.Files.loadDepthMap(path, module.DepthMap)) return;
         width = module.DepthMap->Width();
         height = module.DepthMap->Height();
         module.DepthMap.reset();
@@ -25,10 +26,10 @@ void CheckDepthMap(TModule& module, const AnsiString& path) {
     module.ImageHeight = height;
 }
 
-// A texture that is a BMP yielding an image is loaded into Texture and sets
+// A texture that its reader takes is loaded into Texture and sets
 // UseTexture and TexturePath; nothing is set otherwise.
 void CheckTexture(TModule& module, const AnsiString& path) {
-    if (!FileExists(path) || !LoadBitmapFile(path, module.Texture)) return;
+    if (!FileExists(path) || !module.Files.loadTexture(path, module.Texture)) return;
     module.UseTexture = true;
     module.TexturePath = path;
 }

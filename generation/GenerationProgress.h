@@ -13,3 +13,14 @@ public:
     // Enables or disables whatever lets the user start another run or leave the page.
     virtual void SetButtonsEnabled(bool enabled) = 0;
 };
+
+// Reports to no one: for runs whose caller shows their progress its own way,
+// or not at all.
+class SilentProgress : public GenerationProgress {
+public:
+    void ClearLines() override {}
+    void AddLine(const AnsiString&) override {}
+    void ReplaceLine(int, const AnsiString&) override {}
+    void HandlePendingEvents() override {}
+    void SetButtonsEnabled(bool) override {}
+};

@@ -58,7 +58,7 @@ void TModule::RunGeneration(GenerationProgress& progress) {
         stage.Run("Загрузка карты глубины...", [this] {
             // The file may have changed since it was checked: a map that no
             // longer loads, or has another size, ends the run here.
-            if (!LoadBitmapFile(DepthMapPath, DepthMap))
+            if (!Files.loadDepthMap(DepthMapPath, DepthMap))
                 throw Exception("Не удалось загрузить карту глубины " + DepthMapPath);
             // An 8-bit map stays a palette image: the depth stage reads its
             // colours through the palette, from a third of the memory.
@@ -80,7 +80,7 @@ void TModule::RunGeneration(GenerationProgress& progress) {
         progress.HandlePendingEvents();
         stage.Run("Сохранение изображения...", [this] {
             CreateDir(ExtractFileDir(ResultPath));
-            SaveBitmapFile(ResultPath, *Stereogram);
+            Files.save(ResultPath, *Stereogram);
         });
         progress.HandlePendingEvents();
         stage.Run("Очищение ресурсов...", releaseRunObjects);

@@ -27,4 +27,4 @@ void RandomSequence::Skip(std::uint64_t count) {
 
 RandomSequence& ProgramRandom() { return programRandom; }
 
-void RestartRandomSequenceForTesting() { programRandom = RandomSequence(kStart); }
+void RestartRandomSequence() { programRandom = RandomSequence(kStart); }

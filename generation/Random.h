@@ -1,7 +1,8 @@
 #pragma once
 // The program's pseudo-random sequence: one 64-bit state advanced by a linear
-// congruential step, 22695478 at program start and never seeded again, so
-// every generation continues where the previous one left it.
+// congruential step, 22695478 at program start and never seeded again (but
+// for RestartRandomSequence), so every generation continues where the
+// previous one left it.
 #include <cstdint>
 
 class RandomSequence {
@@ -29,5 +30,6 @@ RandomSequence& ProgramRandom();
 inline int RandomNext() { return ProgramRandom().Next(); }
 inline int RandomBelow(int n) { return ProgramRandom().Below(n); }
 
-// Tests only: puts the program's sequence back to its start state.
-void RestartRandomSequenceForTesting();
+// Puts the program's sequence back to its start state: for the tests, and for
+// the command line's frames, each made as a fresh start would make it.
+void RestartRandomSequence();

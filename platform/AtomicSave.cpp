@@ -342,3 +342,15 @@ void SaveAtomically(const AnsiString& path, IoPieces& pieces) {
     WriteAt(pending.Fd(), pieces.data(), pieces.size(), 0);
     pending.Commit(exists);
 }
+
+void SaveAtomically(const AnsiString& path, const std::function<void(const ByteSink& sink)>& encode) {
+    PendingFile file(NativePath(path), path);
+    std::uint64_t offset = 0;
+    encode([&](const std::uint8_t* data, std::size_t size) {
+        if (size == 0) return;
+        iovec piece{const_cast<std::uint8_t*>(data), size};
+        WriteAt(file.Fd(), &piece, 1, offset);
+        offset += size;
+    });
+    file.Commit();
+}

@@ -1,7 +1,10 @@
 #pragma once
 // Saving a file whole or not at all: the bytes go to a temporary file beside
 // it, which is renamed over it once every byte is written.
+#include <functional>
+
 #include "AnsiString.h"
+#include "Bitmap.h"
 #include "IoPieces.h"
 
 // Writes the pieces, none of them empty, in order as the file at path.
@@ -16,3 +19,8 @@
 // written; but for in-place writing, an existing file of that name survives
 // either. The pieces are used up in the writing.
 void SaveAtomically(const AnsiString& path, IoPieces& pieces);
+
+// The same save for bytes that an encoder makes as it goes: encode hands
+// them, in order, to the sink it is given. Raises as above, and lets what
+// encode raises through; either way an existing file survives.
+void SaveAtomically(const AnsiString& path, const std::function<void(const ByteSink& sink)>& encode);

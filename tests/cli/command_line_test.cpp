@@ -19,7 +19,7 @@ protected:
 
     void SetUp() override {
         ScratchFolderTest::SetUp();
-        RestartRandomSequenceForTesting();
+        RestartRandomSequence();
         startFolder = fs::current_path();
         WritePicture(folder / "map.bmp", 100, 30);
         WritePicture(folder / "tall.bmp", 140, 30);
@@ -42,6 +42,9 @@ protected:
 TEST_F(CommandLineTest, HelpSaysHowToCallIt) {
     EXPECT_EQ(Run({"--help"}), 0);
     EXPECT_NE(out.str().find("stereogram [--quality N] [--texture FILE] DEPTHMAP RESULT"), std::string::npos);
+    for (const char* option : {"--cross-eyed", "--guides", "--out-dir DIR", "--format bmp|png", "--reveal STEREOGRAM OUT",
+                               "PNG", "JPEG", "TGA", "PGM", "PPM", "1-2 ГБ"})
+        EXPECT_NE(out.str().find(option), std::string::npos) << option;
 }
 
 TEST_F(CommandLineTest, BadArgumentsAreRefused) {

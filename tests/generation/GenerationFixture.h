@@ -15,7 +15,7 @@ protected:
     TModule module{nullptr};
 
     void SetUp() override {
-        RestartRandomSequenceForTesting();
+        RestartRandomSequence();
         module.PixelsPerCm = kRunPixelsPerCm;
         module.EyeSeparation = kRunEyeSeparation;
         module.ViewDistance = kRunViewDistance;

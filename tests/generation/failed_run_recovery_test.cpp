@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 class ModuleFront : public RunFront {
 public:
     void Start(const fs::path& folder) override {
-        RestartRandomSequenceForTesting();
+        RestartRandomSequence();
         module_ = std::make_unique<TModule>(nullptr);
         module_->DepthMapOk = module_->ResultPathOk = true;
         module_->DepthMapPath = (folder / "map.bmp").string();

@@ -45,7 +45,7 @@ TEST_F(RandomDotTest, FlatDepthRepeatsWithItsSeparation) {
     for (int y = 0; y < 2; ++y)
         for (int x = 0; x + 63 < 600; ++x) ASSERT_EQ(ResultAt(x, y), ResultAt(x + 63, y)) << x << "," << y;
     // Pixel 0 shows the colour of root 567; the roots 537 … 599 differ.
-    RestartRandomSequenceForTesting();
+    RestartRandomSequence();
     std::vector<int> drawn(600);
     for (int& c : drawn) c = RandomBelow(65025) + 100;
     EXPECT_EQ(ResultAt(0, 0), static_cast<COLORREF>(drawn[567]));
@@ -171,7 +171,7 @@ TEST_F(TexturedTest, DrawsAsManyRandomValuesAsARandomDotPicture) {
     module.GenerateRandomDot();
     const std::vector<std::uint8_t> afterTextured(module.Stereogram->ScanLine(0), module.Stereogram->ScanLine(0) + 300);
 
-    RestartRandomSequenceForTesting();
+    RestartRandomSequence();
     module.GenerateRandomDot();
     module.GenerateRandomDot();
     EXPECT_EQ(std::vector<std::uint8_t>(module.Stereogram->ScanLine(0), module.Stereogram->ScanLine(0) + 300),

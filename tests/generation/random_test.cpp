@@ -6,7 +6,7 @@ namespace {
 
 class RandomSequence : public ::testing::Test {
 protected:
-    void SetUp() override { RestartRandomSequenceForTesting(); }
+    void SetUp() override { RestartRandomSequence(); }
 };
 
 TEST_F(RandomSequence, StartsAsTheProgramDoes) {
@@ -28,10 +28,10 @@ TEST_F(RandomSequence, BelowZeroLeavesTheStateAlone) {
 TEST_F(RandomSequence, SkippingEqualsDrawing) {
     for (std::uint64_t count : {0ull, 1ull, 2ull, 3ull, 63ull, 600ull, 1000001ull}) {
         SCOPED_TRACE(count);
-        RestartRandomSequenceForTesting();
+        RestartRandomSequence();
         for (std::uint64_t i = 0; i < count; ++i) RandomNext();
         const int drawn = RandomNext();
-        RestartRandomSequenceForTesting();
+        RestartRandomSequence();
         ProgramRandom().Skip(count);
         EXPECT_EQ(RandomNext(), drawn);
     }

@@ -50,7 +50,7 @@ public:  // the failure table arranges each case on the fixture
     RecordingProgress progress;
 
     void SetUp() override {
-        RestartRandomSequenceForTesting();
+        RestartRandomSequence();
         folder = fs::temp_directory_path() / ("run_test_" + std::to_string(getpid()) + "_" +
                                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(folder);

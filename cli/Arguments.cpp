@@ -1,0 +1,84 @@
+#include "Arguments.h"
+
+#include "Exception.h"
+#include "NumberText.h"
+
+namespace {
+
+// The options that take a value, and how many.
+int ValuesOf(const AnsiString& option) {
+    if (option == "--reveal") return 2;
+    if (option == "--quality" || option == "--texture" || option == "--out-dir" || option == "--format") return 1;
+    return 0;
+}
+
+void TakeQuality(const AnsiString& value, Arguments& args, std::vector<AnsiString>& problems) {
+    args.qualityGiven = true;
+    try {
+        args.quality = StrToInt(value);
+    } catch (const Exception&) {
+        args.quality = kMinQuality - 1;
+    }
+    if (args.quality < kMinQuality || args.quality > kMaxQuality)
+        problems.push_back("--quality: нужно целое число от 10 до 400, а не \"" + value + "\"");
+}
+
+// What the arguments ask for must fit together.
+void CheckCombination(const Arguments& args, std::vector<AnsiString>& problems) {
+    if (args.Reveal()) {
+        if (!args.files.empty() || args.qualityGiven || args.texture || args.crossEyed || args.guides ||
+            args.outDir || args.formatGiven)
+            problems.push_back("--reveal берёт только STEREOGRAM и OUT, без других файлов и параметров");
+        return;
+    }
+    if (args.formatGiven && !args.Frames()) problems.push_back("--format нужен только вместе с --out-dir");
+    if (args.Frames()) {
+        if (args.files.empty()) problems.push_back("после --out-dir нужна хотя бы одна карта глубины");
+    } else if (args.files.size() != 2) {
+        problems.push_back("нужны два файла: карта глубины и результат");
+    }
+}
+
+}  // namespace
+
+std::vector<AnsiString> ParseArguments(int argc, const char* const* argv, Arguments& args) {
+    std::vector<AnsiString> problems;
+    for (int i = 1; i < argc; ++i) {
+        const AnsiString arg = argv[i];
+        const int values = ValuesOf(arg);
+        if (arg == "--help" || arg == "-h") {
+            args.help = true;
+        } else if (arg == "--cross-eyed") {
+            args.crossEyed = true;
+        } else if (arg == "--guides") {
+            args.guides = true;
+        } else if (values > 0) {
+            if (i + values >= argc) {
+                problems.push_back("после " + arg + (values == 1 ? " нужно значение" : " нужны два файла"));
+                break;
+            }
+            const AnsiString value = argv[++i];
+            if (arg == "--quality") {
+                TakeQuality(value, args, problems);
+            } else if (arg == "--texture") {
+                args.texture = value;
+            } else if (arg == "--out-dir") {
+                args.outDir = value;
+            } else if (arg == "--format") {
+                args.formatGiven = true;
+                args.format = value;
+                if (value != "bmp" && value != "png")
+                    problems.push_back("--format: нужно bmp или png, а не \"" + value + "\"");
+            } else {
+                args.revealFrom = value;
+                args.revealTo = AnsiString(argv[++i]);
+            }
+        } else if (arg.size() > 1 && arg[0] == '-') {
+            problems.push_back("неизвестный параметр " + arg);
+        } else {
+            args.files.push_back(arg);
+        }
+    }
+    if (!args.help && problems.empty()) CheckCombination(args, problems);
+    return problems;
+}

@@ -1,0 +1,28 @@
+#pragma once
+// The command line's arguments, as the user typed them.
+#include <optional>
+#include <vector>
+
+#include "AnsiString.h"
+
+constexpr int kMinQuality = 10, kMaxQuality = 400;
+
+struct Arguments {
+    int quality = kMinQuality;
+    bool qualityGiven = false;
+    std::optional<AnsiString> texture;
+    bool crossEyed = false;
+    bool guides = false;
+    std::optional<AnsiString> outDir;  // frames: one result per depth map in it
+    AnsiString format = "bmp";         // the frames' form, "bmp" or "png"
+    bool formatGiven = false;
+    std::optional<AnsiString> revealFrom, revealTo;
+    std::vector<AnsiString> files;
+    bool help = false;
+
+    bool Frames() const { return outDir.has_value(); }
+    bool Reveal() const { return revealFrom.has_value(); }
+};
+
+// One message per bad argument; an empty result means the arguments are good.
+std::vector<AnsiString> ParseArguments(int argc, const char* const* argv, Arguments& args);

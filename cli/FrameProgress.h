@@ -1,0 +1,27 @@
+#pragma once
+// How the frames report their progress on standard error: on a terminal a
+// bar, redrawn in place (frames done of all, the rate, the time left); else
+// one line per finished frame, for logs.
+#include <chrono>
+#include <ostream>
+
+#include "AnsiString.h"
+
+class FrameProgress {
+public:
+    FrameProgress(std::ostream& err, bool terminal, int frames);
+    void FrameDone(const AnsiString& result);
+    // message: whole lines, printed under a line that names the map.
+    void FrameFailed(const AnsiString& depthMap, const AnsiString& message);
+    // Ends the bar's line.
+    void Finish();
+
+private:
+    void DrawBar();
+
+    std::ostream& err_;
+    bool terminal_;
+    int frames_;
+    int finished_ = 0;
+    std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+};

@@ -1,0 +1,47 @@
+#include "Frames.h"
+
+#include <map>
+
+#include "FileNames.h"
+#include "FrameProgress.h"
+#include "Random.h"
+#include "StereogramCall.h"
+
+int MakeFrames(const Arguments& typed, std::ostream& err, bool errIsTerminal) {
+    // Each run makes the program's folder the current one: the names are
+    // taken from the start folder once, before the first.
+    Arguments args = typed;
+    if (args.texture) args.texture = FromStartFolder(*args.texture);
+    args.outDir = FromStartFolder(*args.outDir);
+    for (AnsiString& depthMap : args.files) depthMap = FromStartFolder(depthMap);
+
+    std::map<AnsiString, AnsiString> mapOfName;
+    bool clash = false;
+    for (const AnsiString& depthMap : typed.files) {
+        const auto [where, added] = mapOfName.emplace(BaseName(depthMap), depthMap);
+        if (!added) {
+            err << "stereogram: у карт " << where->second << " и " << depthMap << " одно имя кадра \""
+                << where->first << "\"\n";
+            clash = true;
+        }
+    }
+    if (clash) return kRefused;
+
+    FrameProgress report(err, errIsTerminal, static_cast<int>(args.files.size()));
+    SilentProgress quiet;  // a frame's run reports through the bar or the frame lines alone
+    int status = kDone;
+    for (std::size_t i = 0; i < args.files.size(); ++i) {
+        const AnsiString& depthMap = args.files[i];
+        const AnsiString result = *args.outDir + "/" + BaseName(depthMap) + "." + args.format;
+        RestartRandomSequence();
+        const CallOutcome outcome = MakeStereogram(args, depthMap, result, quiet);
+        if (outcome.status == kDone) {
+            report.FrameDone(result);
+        } else {
+            report.FrameFailed(typed.files[i], outcome.message);
+            status = kRunFailed;
+        }
+    }
+    report.Finish();
+    return status;
+}

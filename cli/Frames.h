@@ -1,0 +1,14 @@
+#pragma once
+// Frames: one stereogram for each of several depth maps, each exactly the
+// picture that a single call would make for its map (the random sequence
+// starts afresh for each, so random dots stay still from frame to frame and
+// only the relief moves). They are made one after another, each on all cores.
+#include <ostream>
+
+#include "Arguments.h"
+
+// Each map's frame goes to args.outDir under the map's name without folder
+// and extension, with the extension of args.format. Refuses maps that share
+// such a name before making anything (2); a frame that fails is reported by
+// its map's name and the others are still made (1).
+int MakeFrames(const Arguments& args, std::ostream& err, bool errIsTerminal);

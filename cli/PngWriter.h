@@ -1,0 +1,13 @@
+#pragma once
+// Results as PNG: a lossless 8-bit RGB file of exactly the pixels that the
+// BMP would hold.
+#include "AnsiString.h"
+#include "Bitmap.h"
+
+// The PNG's bytes, handed to sink in order. Raises "Stream write error" for a
+// picture whose encoding passes 2 GB, which the encoder cannot make.
+void WritePng(const TBitmap& bitmap, const ByteSink& sink);
+
+// The file in the form its name asks for: PNG for a name ending in ".png",
+// the 24-bit BMP otherwise; saved whole or not at all, as SaveToFile saves.
+void SaveResultFile(const AnsiString& path, const TBitmap& bitmap);

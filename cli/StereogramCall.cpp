@@ -1,0 +1,57 @@
+#include "StereogramCall.h"
+
+#include <exception>
+#include <vector>
+
+#include "CrossEyed.h"
+#include "Data.h"
+#include "FileChecks.h"
+#include "Files.h"
+#include "Guides.h"
+#include "PictureLoader.h"
+#include "PngWriter.h"
+
+namespace {
+
+// The checks of the wizard's first page; a texture that is named and cannot be
+// used is a problem here, since no summary would show that it was dropped.
+std::vector<AnsiString> CheckFiles(TModule& module, const Arguments& args, const AnsiString& depthMap,
+                                   const AnsiString& result) {
+    ChosenFiles files{FromStartFolder(depthMap), std::nullopt, FromStartFolder(result)};
+    if (args.texture) files.texture = FromStartFolder(*args.texture);
+    std::vector<AnsiString> problems = CheckChosenFiles(module, files);
+    if (files.texture && !module.UseTexture)
+        problems.push_back("-Указан неверный путь к файлу текстуры или этот файл не является корректным BMP файлом");
+    return problems;
+}
+
+}  // namespace
+
+AnsiString FromStartFolder(const AnsiString& name) {
+    const AnsiString path = NativePath(name);
+    if (path.empty() || path[0] == '/') return path;
+    return GetCurrentDir() + "/" + path;
+}
+
+CallOutcome MakeStereogram(const Arguments& args, const AnsiString& depthMap, const AnsiString& result,
+                           GenerationProgress& progress) {
+    TModule module(nullptr);
+    module.Quality = args.quality;
+    module.Files.loadDepthMap = args.crossEyed ? LoadInvertedPicture : LoadAnyPicture;
+    module.Files.loadTexture = LoadAnyPicture;
+    module.Files.save = [&module, guides = args.guides](const AnsiString& path, const TBitmap& stereogram) {
+        if (guides)
+            SaveResultFile(path, *WithGuides(stereogram, FarthestSeparation(module)));
+        else
+            SaveResultFile(path, stereogram);
+    };
+
+    const std::vector<AnsiString> problems = CheckFiles(module, args, depthMap, result);
+    if (!problems.empty()) return {kRefused, ProblemList(problems)};
+    try {
+        module.RunGeneration(progress);
+    } catch (const std::exception& error) {
+        return {kRunFailed, AnsiString("stereogram: ") + error.what() + "\n"};
+    }
+    return {};
+}

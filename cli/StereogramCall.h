@@ -1,0 +1,24 @@
+#pragma once
+// One generation of the command line, as the first generation after a fresh
+// start of the program would make it: the first page's checks, then the run,
+// with the command line's readers and writer.
+#include "AnsiString.h"
+#include "Arguments.h"
+#include "GenerationProgress.h"
+
+// Exit status: 0 done, 1 the run failed, 2 bad arguments or files refused.
+constexpr int kDone = 0, kRunFailed = 1, kRefused = 2;
+
+struct CallOutcome {
+    int status = kDone;
+    AnsiString message;  // for standard error: empty when done, else whole lines
+};
+
+// Names are taken from the folder where the command was started: the run
+// itself works from the program's folder.
+AnsiString FromStartFolder(const AnsiString& name);
+
+// The stereogram of depthMap saved as result, with the quality, texture and
+// viewing aids of args; names as the user gave them.
+CallOutcome MakeStereogram(const Arguments& args, const AnsiString& depthMap, const AnsiString& result,
+                           GenerationProgress& progress);

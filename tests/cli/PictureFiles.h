@@ -1,0 +1,38 @@
+#pragma once
+// Pictures written by the tests in the forms the command line reads beyond
+// BMP, byte by byte from their formats' own rules, so that no encoder under
+// test writes what it then reads.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+// Samples of one picture, top row first, channels interleaved; each sample
+// 8 or 16 bits as the form says.
+struct Samples {
+    int width = 0;
+    int height = 0;
+    int channels = 0;  // 1 grey, 2 grey and alpha, 3 RGB, 4 RGBA
+    std::vector<std::uint16_t> values;
+    std::uint16_t& At(int x, int y, int c) {
+        return values[(static_cast<std::size_t>(y) * width + x) * channels + c];
+    }
+};
+
+// A PNG of the samples at bitDepth 8 or 16: colour type from the channels,
+// the image data in stored (uncompressed) deflate blocks.
+std::string PngBytes(const Samples& samples, int bitDepth);
+// A palette PNG (colour type 3, 8 bits): indices one sample each, palette
+// entries red, green, blue.
+std::string PalettePngBytes(const Samples& indices, const std::vector<std::uint8_t>& paletteRgb);
+// The same PNG with its header claiming another size (the header's check
+// sum made anew), its image data left as it was.
+std::string WithClaimedSize(std::string png, std::uint32_t width, std::uint32_t height);
+// Binary PGM (1 channel) or PPM (3 channels) with the given maxval.
+std::string PnmBytes(const Samples& samples, int maxval);
+// A 24-bit TGA, bottom row first as its header says: uncompressed, or run-
+// length encoded (type 10), each row a repeat packet of its first two pixels
+// when they are alike and raw packets for the rest.
+std::string TgaBytes(const Samples& rgb, bool runLength = false);
+
+void WriteFile(const std::filesystem::path& path, const std::string& bytes);
