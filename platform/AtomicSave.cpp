@@ -299,10 +299,9 @@ public:
 
     // As the file layer of the platform saves: the file emptied, written and
     // closed. A failure part-way leaves it incomplete.
-    void WriteInPlace(IoPieces& pieces) {
+    void WriteInPlace(const std::function<void(int fd)>& write) {
         if (ftruncate(fd_, 0) != 0) throw Exception("Stream write error");
-        Reserve(fd_, pieces);
-        WriteAt(fd_, pieces.data(), pieces.size(), 0);
+        write(fd_);
         const bool closed = close(fd_) == 0;
         fd_ = -1;
         if (!closed) throw Exception("Stream write error");
@@ -312,11 +311,9 @@ private:
     int fd_;
 };
 
-}  // namespace
-
-// One thread writes: ext4 takes a file's writes one at a time, and threads
-// queued on it made the save slower, not faster.
-void SaveAtomically(const AnsiString& path, IoPieces& pieces) {
+// The file that the bytes go to, chosen as the header says; write puts them
+// into the open file from its start.
+void Save(const AnsiString& path, const std::function<void(int fd)>& write) {
     const Exception cannotCreate("Cannot create file " + path);
     const std::optional<AnsiString> target = FollowLinks(NativePath(path));
     if (!target) throw cannotCreate;
@@ -329,28 +326,38 @@ void SaveAtomically(const AnsiString& path, IoPieces& pieces) {
         file.emplace(*target);
         if (!file->Writable()) throw cannotCreate;
         // Every name of the file must show the new picture.
-        if (existing.st_nlink > 1) return file->WriteInPlace(pieces);
+        if (existing.st_nlink > 1) return file->WriteInPlace(write);
     }
     PendingFile pending(*target, exists ? &existing : nullptr);
     if (!pending.Made()) {
         // No file can be made beside it, but the result itself may be written.
         if (!file) throw cannotCreate;
-        return file->WriteInPlace(pieces);
+        return file->WriteInPlace(write);
     }
     file.reset();
-    Reserve(pending.Fd(), pieces);
-    WriteAt(pending.Fd(), pieces.data(), pieces.size(), 0);
+    write(pending.Fd());
     pending.Commit(exists);
 }
 
-void SaveAtomically(const AnsiString& path, const std::function<void(const ByteSink& sink)>& encode) {
-    PendingFile file(NativePath(path), path);
-    std::uint64_t offset = 0;
-    encode([&](const std::uint8_t* data, std::size_t size) {
-        if (size == 0) return;
-        iovec piece{const_cast<std::uint8_t*>(data), size};
-        WriteAt(file.Fd(), &piece, 1, offset);
-        offset += size;
+}  // namespace
+
+// One thread writes: ext4 takes a file's writes one at a time, and threads
+// queued on it made the save slower, not faster.
+void SaveAtomically(const AnsiString& path, IoPieces& pieces) {
+    Save(path, [&](int fd) {
+        Reserve(fd, pieces);
+        WriteAt(fd, pieces.data(), pieces.size(), 0);
     });
-    file.Commit();
+}
+
+void SaveAtomically(const AnsiString& path, const std::function<void(const ByteSink& sink)>& encode) {
+    Save(path, [&](int fd) {
+        std::uint64_t offset = 0;
+        encode([&](const std::uint8_t* data, std::size_t size) {
+            if (size == 0) return;
+            iovec piece{const_cast<std::uint8_t*>(data), size};
+            WriteAt(fd, &piece, 1, offset);
+            offset += size;
+        });
+    });
 }

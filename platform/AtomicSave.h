@@ -22,5 +22,6 @@ void SaveAtomically(const AnsiString& path, IoPieces& pieces);
 
 // The same save for bytes that an encoder makes as it goes: encode hands
 // them, in order, to the sink it is given. Raises as above, and lets what
-// encode raises through; either way an existing file survives.
+// encode raises through; either way an existing file survives, but for
+// in-place writing.
 void SaveAtomically(const AnsiString& path, const std::function<void(const ByteSink& sink)>& encode);

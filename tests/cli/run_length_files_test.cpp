@@ -77,7 +77,7 @@ class RunLengthFilesTest : public file_safety::ScratchFolderTest {
 protected:
     // Each call as the first of a fresh start: the same random dots every time.
     std::pair<int, std::string> Call(std::vector<std::string> args) {
-        RestartRandomSequenceForTesting();
+        RestartRandomSequence();
         args.insert(args.begin(), "stereogram");
         std::vector<const char*> argv;
         for (const std::string& arg : args) argv.push_back(arg.c_str());
