@@ -3,12 +3,15 @@
 #            fuzzes the BMP reader for a short while
 # make bench times the engine's stages and the whole command beside a peer
 # make fuzz  fuzzes the BMP reader for longer (FUZZ_SECONDS, default 600)
+# make windows cross-builds for Windows into build-windows/ (installs mingw-w64
+#            and Wine first; the samples come from the Linux build)
 BUILD := build
 ASAN_BUILD := build-asan
+WINDOWS_BUILD := build-windows
 JOBS := $(shell nproc)
 FUZZ_SECONDS := 600
 
-.PHONY: deps build run test test-asan bench fuzz clean
+.PHONY: deps build run test test-asan bench fuzz windows clean
 
 deps:
 	@bash tools/install-deps.sh
@@ -40,5 +43,14 @@ bench: build
 fuzz: deps
 	@bash tests/fuzz/run.sh $(FUZZ_SECONDS)
 
+# The sample pictures are the Linux build's: mingw's libm draws them a byte apart.
+windows: build
+	@bash tools/install-deps.sh windows
+	@cmake -S . -B $(WINDOWS_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake >/dev/null
+	@cmake --build $(WINDOWS_BUILD) -j $(JOBS)
+	@rm -rf $(WINDOWS_BUILD)/bin/deepmaps $(WINDOWS_BUILD)/bin/textures
+	@cp -r $(BUILD)/bin/deepmaps $(BUILD)/bin/textures $(WINDOWS_BUILD)/bin/
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) build-fuzz
+	rm -rf $(BUILD) $(ASAN_BUILD) $(WINDOWS_BUILD) build-fuzz

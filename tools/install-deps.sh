@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that the build, the tests and the benchmarks
 # need and that are missing; does nothing when all are there.
+#   tools/install-deps.sh          the Linux build
+#   tools/install-deps.sh windows  the Linux build and the Windows cross-build
+#                                  with Wine to run it (make windows)
 set -euo pipefail
 packages=(
   g++ clang cmake ninja-build make
@@ -8,6 +11,12 @@ packages=(
   libgtest-dev libbenchmark-dev libclang-rt-14-dev
   xvfb xauth xdotool x11-apps imagemagick netpbm time
 )
+if [ "${1:-}" = windows ]; then
+  # mingw-w64 with posix threads (std::thread), its resource compiler
+  # (binutils), the 64-bit Wine that runs the result, and Wine's own fonts:
+  # "MS Sans Serif" in every code page, and the frame's Marlett symbols.
+  packages+=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 fonts-wine)
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
