@@ -72,11 +72,7 @@ std::vector<AnsiString> Parse(int argc, const char* const* argv, Arguments& args
 
 // Names are taken from the folder where the command was started: the run
 // itself works from the program's folder.
-AnsiString FromStartFolder(const AnsiString& name) {
-    const AnsiString path = NativePath(name);
-    if (path.empty() || path[0] == '/') return path;
-    return GetCurrentDir() + "/" + path;
-}
+AnsiString FromStartFolder(const AnsiString& name) { return AbsolutePath(name); }
 
 // The checks of the wizard's first page; a texture that is named and cannot be
 // used is a problem here, since no summary would show that it was dropped.
