@@ -11,6 +11,7 @@
 
 #include "CommandLine.h"
 #include "support/FileSafety.h"
+#include "support/ProcessLimits.h"
 #include "platform/BmpBuilder.h"
 
 #if defined(__SANITIZE_ADDRESS__)

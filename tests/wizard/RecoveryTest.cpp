@@ -7,6 +7,7 @@
 
 #include "WizardFixture.h"
 #include "support/FileSafety.h"
+#include "support/ProcessLimits.h"
 
 namespace {
 
