@@ -1,6 +1,7 @@
 # make run   builds the program and makes the sample stereogram
 # make test  builds and runs every test, then again under the sanitizers, then
-#            fuzzes the BMP reader for a short while
+#            the Windows build's under Wine, then fuzzes the BMP reader for a
+#            short while
 # make bench times the engine's stages and the whole command beside a peer
 # make fuzz  fuzzes the BMP reader for longer (FUZZ_SECONDS, default 600)
 # make windows cross-builds for Windows into build-windows/ (installs mingw-w64
@@ -11,7 +12,7 @@ WINDOWS_BUILD := build-windows
 JOBS := $(shell nproc)
 FUZZ_SECONDS := 600
 
-.PHONY: deps build run test test-asan bench fuzz windows clean
+.PHONY: deps build run test test-asan test-windows bench fuzz windows clean
 
 deps:
 	@bash tools/install-deps.sh
@@ -28,6 +29,7 @@ run: build
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	@$(MAKE) --no-print-directory test-asan
+	@$(MAKE) --no-print-directory test-windows
 	@echo "Fuzzing the BMP reader for 30 seconds"
 	@bash tests/fuzz/run.sh 30 >$(BUILD)/fuzz.log 2>&1 || { tail -40 $(BUILD)/fuzz.log; exit 1; }
 
@@ -35,6 +37,9 @@ test-asan: deps
 	@cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSANITIZE=ON >/dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 	@cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS)
+
+test-windows: windows
+	@cd $(WINDOWS_BUILD) && ctest --output-on-failure -j $(JOBS)
 
 bench: build
 	@$(BUILD)/bin/engine_bench
@@ -51,6 +56,9 @@ windows: build
 	@cmake --build $(WINDOWS_BUILD) -j $(JOBS)
 	@rm -rf $(WINDOWS_BUILD)/bin/deepmaps $(WINDOWS_BUILD)/bin/textures
 	@cp -r $(BUILD)/bin/deepmaps $(BUILD)/bin/textures $(WINDOWS_BUILD)/bin/
+	@cd $(WINDOWS_BUILD) && rm -f stereogram-windows.zip && ln -sfn bin stereogram && \
+	  zip -qr stereogram-windows.zip stereogram && rm stereogram
+	@echo "The Windows programs are in $(WINDOWS_BUILD)/bin, and zipped in $(WINDOWS_BUILD)/stereogram-windows.zip"
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(WINDOWS_BUILD) build-fuzz

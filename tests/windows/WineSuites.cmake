@@ -15,6 +15,14 @@ set_tests_properties(wine_prefix_stop PROPERTIES FIXTURES_CLEANUP wine)
 # sources are chosen (tests/CMakeLists.txt).
 function(add_wine_suite target)
   add_test(NAME ${target} COMMAND wine $<TARGET_FILE:${target}> --gtest_brief=1
-    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   set_tests_properties(${target} PROPERTIES FIXTURES_REQUIRED wine ENVIRONMENT "${WINE_ENVIRONMENT}" TIMEOUT 600)
 endfunction()
+
+# The command line under Wine beside the Linux build's, whose folder (with
+# the samples it drew) the Windows build is given.
+set(LINUX_BIN ${PROJECT_SOURCE_DIR}/build/bin CACHE PATH "The Linux build's bin/, for the comparison")
+add_test(NAME command_line_under_wine
+  COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/command_line_under_wine.sh ${CMAKE_BINARY_DIR}/bin ${LINUX_BIN})
+set_tests_properties(command_line_under_wine PROPERTIES
+  FIXTURES_REQUIRED wine ENVIRONMENT "${WINE_ENVIRONMENT}" TIMEOUT 300)
