@@ -3,6 +3,7 @@
 #            the Windows build's under Wine, then fuzzes the BMP reader for a
 #            short while
 # make bench times the engine's stages and the whole command beside a peer
+#            and beside the Windows build's under Wine
 # make fuzz  fuzzes the BMP reader for longer (FUZZ_SECONDS, default 600)
 # make windows cross-builds for Windows into build-windows/ (installs mingw-w64
 #            and Wine first; the samples come from the Linux build)
@@ -41,9 +42,9 @@ test-asan: deps
 test-windows: windows
 	@cd $(WINDOWS_BUILD) && ctest --output-on-failure -j $(JOBS)
 
-bench: build
+bench: build windows
 	@$(BUILD)/bin/engine_bench
-	@bash bench/compare.sh $(BUILD)/bin
+	@bash bench/compare.sh $(BUILD)/bin $(WINDOWS_BUILD)/bin
 
 fuzz: deps
 	@bash tests/fuzz/run.sh $(FUZZ_SECONDS)
