@@ -26,3 +26,13 @@ add_test(NAME command_line_under_wine
   COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/command_line_under_wine.sh ${CMAKE_BINARY_DIR}/bin ${LINUX_BIN})
 set_tests_properties(command_line_under_wine PROPERTIES
   FIXTURES_REQUIRED wine ENVIRONMENT "${WINE_ENVIRONMENT}" TIMEOUT 300)
+
+# The Win32 wizard in real windows under Wine and Xvfb, once it is built. Alone:
+# Wine's desktop process takes the display of the program that starts it, and
+# the other tests' programs have none.
+if(TARGET stereogram-wizard)
+  add_test(NAME wizard_under_wine
+    COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/wizard_under_wine.sh ${CMAKE_BINARY_DIR}/bin ${LINUX_BIN})
+  set_tests_properties(wizard_under_wine PROPERTIES
+    FIXTURES_REQUIRED wine ENVIRONMENT "${WINE_ENVIRONMENT}" TIMEOUT 300 RUN_SERIAL TRUE)
+endif()

@@ -8,6 +8,8 @@ case $1 in
   start)
     rm -rf "$WINEPREFIX"
     wineboot -i
+    # Without a window manager, Wine draws the windows' frames itself.
+    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /d N /f >/dev/null
     ;;
   stop) wineserver -k || true ;;
 esac
