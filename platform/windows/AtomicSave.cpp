@@ -15,8 +15,9 @@
 
 namespace {
 
-// WriteFile takes a 32-bit count: larger pieces are written in parts of this size.
-constexpr std::size_t kMostPerWrite = std::size_t{1} << 30;
+// Pieces are written in parts of at most 64 MB: WriteFile takes a 32-bit
+// count, and under Wine a Ctrl+C waits for the call in progress.
+constexpr std::size_t kMostPerWrite = std::size_t{64} << 20;
 
 // The temporary files being written now. Ctrl+C, Ctrl+Break and closing the
 // console end the process from a thread of the system's own: that thread
