@@ -1,14 +1,14 @@
 # make run   builds the program and makes the sample stereogram
 # make test  builds and runs every test, then again under the sanitizers, then
-#            fuzzes the BMP reader for a short while
+#            the Windows build's under Wine, then fuzzes the BMP reader for a
+#            short while
 # make bench times the engine's stages, the command line's frames and reveal,
-#            and the whole command beside a peer
+#            and the whole command beside a peer and beside the Windows
+#            build's under Wine
 # make fuzz  fuzzes the BMP reader for longer (FUZZ_SECONDS, default 600)
 # make package builds the Debian package build/stereogram_<version>_amd64.deb
 # make windows cross-builds for Windows into build-windows/ (installs mingw-w64
-#            and Wine first; the samples come from the Linux build)
-# make windows-pages drives the wizard's Win32 pages under Wine and Xvfb
-#            (SHOTS=folder keeps their screenshots)
+#            and Wine first; the samples come from the Linux build) and zips it
 # make docs  draws the README's command-line pictures into docs/beyond
 BUILD := build
 ASAN_BUILD := build-asan
@@ -16,7 +16,7 @@ WINDOWS_BUILD := build-windows
 JOBS := $(shell nproc)
 FUZZ_SECONDS := 600
 
-.PHONY: deps build run test test-asan bench fuzz docs package windows windows-pages clean
+.PHONY: deps build run test test-asan test-windows bench fuzz docs package windows clean
 
 deps:
 	@bash tools/install-deps.sh
@@ -33,6 +33,7 @@ run: build
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	@$(MAKE) --no-print-directory test-asan
+	@$(MAKE) --no-print-directory test-windows
 	@echo "Fuzzing the BMP reader for 30 seconds"
 	@bash tests/fuzz/run.sh 30 >$(BUILD)/fuzz.log 2>&1 || { tail -40 $(BUILD)/fuzz.log; exit 1; }
 
@@ -41,10 +42,13 @@ test-asan: deps
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 	@cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS)
 
-bench: build
+test-windows: windows
+	@cd $(WINDOWS_BUILD) && ctest --output-on-failure -j $(JOBS)
+
+bench: build windows
 	@$(BUILD)/bin/engine_bench
 	@$(BUILD)/bin/cli_bench
-	@bash bench/compare.sh $(BUILD)/bin
+	@bash bench/compare.sh $(BUILD)/bin $(WINDOWS_BUILD)/bin
 
 fuzz: deps
 	@bash tests/fuzz/run.sh $(FUZZ_SECONDS)
@@ -63,9 +67,9 @@ windows: build
 	@cmake --build $(WINDOWS_BUILD) -j $(JOBS)
 	@rm -rf $(WINDOWS_BUILD)/bin/deepmaps $(WINDOWS_BUILD)/bin/textures
 	@cp -r $(BUILD)/bin/deepmaps $(BUILD)/bin/textures $(WINDOWS_BUILD)/bin/
-
-windows-pages: windows
-	@bash tests/win32/pages_under_wine.sh $(WINDOWS_BUILD)/bin $(BUILD)/bin $(SHOTS)
+	@cd $(WINDOWS_BUILD) && rm -f stereogram-windows.zip && ln -sfn bin stereogram && \
+	  zip -qr stereogram-windows.zip stereogram && rm stereogram
+	@echo "The Windows programs are in $(WINDOWS_BUILD)/bin, and zipped in $(WINDOWS_BUILD)/stereogram-windows.zip"
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(WINDOWS_BUILD) build-fuzz

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The whole command beside Netpbm's pamstereogram on the same depth maps.
-#   bash bench/compare.sh BINDIR
+# The whole command beside Netpbm's pamstereogram on the same depth maps, and
+# beside the Windows build's command under Wine when its folder is given.
+#   bash bench/compare.sh BINDIR [WINDOWS_BINDIR]
 # For each size (COMPARE_SIZES, default "600 2000 4000 8000") it draws an
 # elliptic depth map (PGM for the peer, 8-bit palette BMP for us), then times
 # random dots (ours: stereogram MAP OUT; peer: pamstereogram -color) and a
@@ -8,7 +9,8 @@
 # with the same 128-pixel-wide pattern). Each command runs once untimed, then
 # COMPARE_RUNS times (default 5), into a file removed before each run; the
 # table gives the median wall time and the largest peak RSS. Everything is
-# made in a temporary folder that is removed at the end.
+# made in a temporary folder that is removed at the end, the Wine prefix too.
+# Wine is not Windows: its figures say what Wine makes of the program.
 set -euo pipefail
 
 bindir=${1:?usage: compare.sh BINDIR}
@@ -16,6 +18,11 @@ bindir=$(cd "$bindir" && pwd)
 sizes=${COMPARE_SIZES:-600 2000 4000 8000}
 runs=${COMPARE_RUNS:-5}
 ours=$bindir/stereogram
+windows=""
+if [[ -n ${2:-} ]]; then
+  windows=$(cd "$2" && pwd)/stereogram.exe
+  [[ -x $windows ]] || { echo "compare.sh: no $windows; make windows first" >&2; exit 1; }
+fi
 texture=$bindir/textures/02.bmp
 
 for tool in pgmramp ppmtobmp bmptopnm pamcut pnmtile pamstereogram; do
@@ -26,6 +33,12 @@ done
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+if [[ -n $windows ]]; then
+  # One prefix, booted before anything is timed.
+  export WINEPREFIX=$work/wine-prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+  wineboot -i >/dev/null 2>&1
+  trap 'wineserver -k 2>/dev/null || true; rm -rf "$work"' EXIT
+fi
 
 # Runs the command once, then $runs times timed; prints "median-seconds
 # peak-kilobytes". $1 is the file the command writes, removed before each run;
@@ -56,7 +69,7 @@ measure() {
 
 bmptopnm "$texture" 2>/dev/null | pamcut -width 128 >"$work/pattern.ppm"
 
-printf '%-6s %-10s %9s %9s %9s %9s %7s %8s\n' size picture "ours ms" "ours MP/s" "peer ms" "peer MP/s" ratio "ours B/px"
+printf '%-6s %-10s %9s %9s %9s %9s %7s %8s %9s\n' size picture "ours ms" "ours MP/s" "peer ms" "peer MP/s" ratio "ours B/px" "Wine ms"
 for n in $sizes; do
   pgmramp -ellipse "$n" "$n" >"$work/map.pgm"
   ppmtobmp -bpp 8 "$work/map.pgm" >"$work/map.bmp" 2>/dev/null
@@ -69,15 +82,18 @@ for n in $sizes; do
     if [[ $picture == random-dot ]]; then
       read -r our_s our_kb < <(measure "$work/ours.bmp" file "$ours" "$work/map.bmp" "$work/ours.bmp")
       read -r peer_s peer_kb < <(measure "$work/peer.ppm" stdout pamstereogram -color "$work/map.pgm")
+      [[ -n $windows ]] && read -r win_s _ < <(measure "$work/win.bmp" file wine "$windows" "$work/map.bmp" "$work/win.bmp")
     else
       read -r our_s our_kb < <(measure "$work/ours.bmp" file "$ours" --texture "$work/texture.bmp" "$work/map.bmp" "$work/ours.bmp")
       read -r peer_s peer_kb < <(measure "$work/peer.ppm" stdout pamstereogram -patfile "$work/pattern.ppm" "$work/map.pgm")
+      [[ -n $windows ]] && read -r win_s _ < <(measure "$work/win.bmp" file wine "$windows" --texture "$work/texture.bmp" "$work/map.bmp" "$work/win.bmp")
     fi
-    awk -v n="$n" -v p="$picture" -v os="$our_s" -v ps="$peer_s" -v kb="$our_kb" 'BEGIN {
+    awk -v n="$n" -v p="$picture" -v os="$our_s" -v ps="$peer_s" -v kb="$our_kb" -v ws="${windows:+$win_s}" 'BEGIN {
       mp = n * n / 1e6
-      printf "%-6s %-10s %9.1f %9.0f %9.1f %9.0f %7.1f %8.1f\n", n, p, os * 1000, mp / os, ps * 1000, mp / ps, ps / os, kb * 1024 / (n * n)
+      printf "%-6s %-10s %9.1f %9.0f %9.1f %9.0f %7.1f %8.1f %9s\n", n, p, os * 1000, mp / os, ps * 1000, mp / ps, ps / os, kb * 1024 / (n * n), ws == "" ? "-" : sprintf("%.1f", ws * 1000)
     }'
   done
-  rm -f "$work"/map.* "$work"/texture.bmp "$work"/ours.bmp "$work"/peer.ppm
+  rm -f "$work"/map.* "$work"/texture.bmp "$work"/ours.bmp "$work"/peer.ppm "$work"/win.bmp
 done
-echo "ratio: the peer's wall time over ours; B/px: our peak resident bytes per depth-map pixel"
+echo "ratio: the peer's wall time over ours; B/px: our peak resident bytes per depth-map pixel;"
+echo "Wine ms: the Windows build's command under Wine (Wine is not Windows)"

@@ -27,11 +27,7 @@ std::vector<AnsiString> CheckFiles(TModule& module, const Arguments& args, const
 
 }  // namespace
 
-AnsiString FromStartFolder(const AnsiString& name) {
-    const AnsiString path = NativePath(name);
-    if (path.empty() || path[0] == '/') return path;
-    return GetCurrentDir() + "/" + path;
-}
+AnsiString FromStartFolder(const AnsiString& name) { return AbsolutePath(name); }
 
 CallOutcome MakeStereogram(const Arguments& args, const AnsiString& depthMap, const AnsiString& result,
                            GenerationProgress& progress) {

@@ -1,9 +1,10 @@
-#include <unistd.h>
-
 #include <iostream>
 
 #include "CommandLine.h"
+#include "Console.h"
 
 int main(int argc, char** argv) {
-    return RunCommandLine(argc, argv, std::cout, std::cerr, isatty(STDERR_FILENO) != 0);
+    const ProgramArguments arguments(argc, argv);
+    UseUtf8Console();
+    return RunCommandLine(arguments.Count(), arguments.Values(), std::cout, std::cerr, ErrorsGoToTerminal());
 }

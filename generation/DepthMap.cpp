@@ -1,12 +1,14 @@
 // Depth of a depth-map pixel and the separation of a depth. The arithmetic is
 // that of the 80-bit extended format, which long double is on x86-64 with GCC;
-// double precision gives other depths for some greys (153 at Quality 10).
+// double precision gives other depths for some greys (153 at Quality 10), so
+// each operation here holds the thread at 64-bit precision.
 #include <array>
 #include <cstdint>
 #include <limits>
 
 #include "Data.h"
 #include "Exception.h"
+#include "FloatPrecision.h"
 #include "ParallelBands.h"
 
 static_assert(std::numeric_limits<long double>::digits == 64,
@@ -28,10 +30,12 @@ int DepthOfColor(int v, int quality) {
 }  // namespace
 
 int TModule::PixelDepth(int x, int y) {
+    const ExtendedPrecision precision;
     return DepthOfColor(static_cast<int>(PixelColor(DepthMap->ScanLine(y), x, DepthMap->Palette())), Quality);
 }
 
 int TModule::Separation(int z) {
+    const ExtendedPrecision precision;
     const long double a = static_cast<long double>(PixelsPerCm) * EyeSeparation;
     const long double n = a * z;
     const long double m = z + static_cast<long double>(PixelsPerCm) * ViewDistance;
@@ -50,6 +54,7 @@ void TModule::ProcessDepthMap() {
     if (Quality < 0) throw Exception("Quality must not be negative");
     if (Quality > kMaxGridValue - kBaseDepth) throw Exception("The depth range does not fit the depth grid");
     DepthGrid = std::make_unique<TDepthGrid>(width, height);
+    const ExtendedPrecision precision;
     // A palette map has at most 256 colours: each one's depth once.
     const COLORREF* palette = DepthMap->Palette();
     std::array<TDepthGrid::Value, BitmapImage::kPaletteSize> depthOf{};

@@ -1,17 +1,15 @@
 #include "Clock.h"
 
 #include <chrono>
-#include <ctime>
+
+#include "SystemLocale.h"
 
 TDateTime Now() {
     using namespace std::chrono;
-    timespec now;
-    clock_gettime(CLOCK_REALTIME, &now);
-    std::tm local;
-    localtime_r(&now.tv_sec, &local);
-    const sys_days date = year{local.tm_year + 1900} / (local.tm_mon + 1) / local.tm_mday;
+    const LocalTime local = CurrentLocalTime();
+    const sys_days date = year{local.year} / local.month / local.day;
     const sys_days epoch = year{1899} / December / 30;
     const long long milliseconds =
-        ((local.tm_hour * 60LL + local.tm_min) * 60 + local.tm_sec) * 1000 + now.tv_nsec / 1000000;
+        ((local.hour * 60LL + local.minute) * 60 + local.second) * 1000 + local.millisecond;
     return static_cast<double>((date - epoch).count()) + milliseconds / 86400000.0;
 }

@@ -8,6 +8,9 @@ bool FileExists(const AnsiString& path);  // an existing file, not a folder
 // unless it is the first character or follows a colon or another separator.
 AnsiString ExtractFileDir(const AnsiString& path);
 AnsiString GetCurrentDir();
+// The path in this system's form, taken from the current directory unless it
+// is absolute; an empty path stays empty.
+AnsiString AbsolutePath(const AnsiString& path);
 bool SetCurrentDir(const AnsiString& dir);
 bool CreateDir(const AnsiString& dir);  // one folder, nothing above it
 AnsiString ExecutablePath();            // full path of the running program

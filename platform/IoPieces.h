@@ -1,16 +1,12 @@
 #pragma once
 // The piece lists of one vectored read or write: where in memory each run of
 // a file's bytes lies, in file order.
-#include <sys/uio.h>
-
-#include <climits>
 #include <cstddef>
 #include <vector>
 
-using IoPieces = std::vector<iovec>;
+#include "IoVector.h"  // iovec and kMaxIoPieces, as this system has them
 
-// The most pieces that one call of the system takes.
-constexpr std::size_t kMaxIoPieces = IOV_MAX;
+using IoPieces = std::vector<iovec>;
 
 // Adds a piece, joined to the last one when it starts where that one ends:
 // rows that lie in one block go to the system as one piece.

@@ -1,8 +1,8 @@
 #include "LargeBlock.h"
 
-#include <sys/mman.h>
-
 #include <new>
+
+#include "SystemMemory.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ LargeBlock AllocateLargeBlock(std::size_t bytes) {
     const std::size_t whole = (bytes + kHugePage - 1) & ~(kHugePage - 1);
     LargeBlock block(static_cast<std::uint8_t*>(::operator new[](whole, std::align_val_t{kHugePage})),
                      LargeBlockRelease{kHugePage});
-    madvise(block.get(), whole, MADV_HUGEPAGE);
+    AdviseHugePages(block.get(), whole);
     return block;
 }
 

@@ -1,29 +1,10 @@
 #include "NumberText.h"
 
-#include <langinfo.h>
-#include <locale.h>
-
 #include <cmath>
 #include <cstdio>
 
 #include "Exception.h"
-
-namespace {
-
-// The decimal separator of the locale that the environment names for
-// LC_NUMERIC, read without touching the process's own locale.
-AnsiString UserDecimalSeparator() {
-    AnsiString separator = ".";
-    locale_t user = newlocale(LC_NUMERIC_MASK, "", static_cast<locale_t>(nullptr));
-    if (user != static_cast<locale_t>(nullptr)) {
-        const char* radix = nl_langinfo_l(RADIXCHAR, user);
-        if (radix != nullptr && *radix != '\0') separator = radix;
-        freelocale(user);
-    }
-    return separator;
-}
-
-}  // namespace
+#include "SystemLocale.h"
 
 AnsiString IntToStr(long long value) { return std::to_string(value); }
 

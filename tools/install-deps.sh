@@ -15,8 +15,9 @@ packages=(
 if [ "${1:-}" = windows ]; then
   # mingw-w64 with posix threads (std::thread), its resource compiler
   # (binutils), the 64-bit Wine that runs the result, and Wine's own fonts:
-  # "MS Sans Serif" in every code page, and the frame's Marlett symbols.
-  packages+=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 fonts-wine)
+  # "MS Sans Serif" in every code page, and the frame's Marlett symbols; the
+  # GoogleTest sources for the Windows suites; zip for the users' archive.
+  packages+=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 fonts-wine googletest zip)
 fi
 missing=()
 for p in "${packages[@]}"; do

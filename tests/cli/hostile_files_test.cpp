@@ -12,6 +12,7 @@
 #include "CommandLine.h"
 #include "support/FileSafety.h"
 #include "support/Pictures.h"
+#include "support/ProcessLimits.h"
 #include "platform/BmpBuilder.h"
 #include "support/RunLength.h"
 

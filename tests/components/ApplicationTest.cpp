@@ -2,6 +2,8 @@
 // with Terminate.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "Application.h"
 #include "Dialogs.h"
 #include "FileDialogs.h"
@@ -124,8 +126,8 @@ TEST_F(ApplicationTest, TerminateEndsTheOpenBoxAndEveryLaterBoxAndDialog) {
 
 TEST_F(ApplicationTest, ExeNameIsTheRunningProgramsFullPath) {
     const AnsiString name = Application->ExeName();
-    EXPECT_EQ(name.front(), '/');
-    EXPECT_TRUE(name.ends_with("/components_tests")) << name;
+    EXPECT_TRUE(std::filesystem::path(name).is_absolute()) << name;
+    EXPECT_EQ(std::filesystem::path(name).stem(), "components_tests") << name;
 }
 
 }  // namespace

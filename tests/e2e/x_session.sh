@@ -2,6 +2,14 @@
 # wizard started from a copy of its folder, and xdotool helpers. Every wait
 # gives up after TIMEOUT seconds (default 20) with a message.
 #
+# The program is BIN_DIR's stereogram-wizard, its windows of X class
+# stereogram-wizard, their X windows its client areas. For another build:
+#   WIZARD            the program's file name in BIN_DIR
+#   WIZARD_LAUNCHER   what starts it (wine)
+#   WINDOW_CLASS      its windows' X class
+#   FRAME_LEFT, FRAME_TOP  where the client area starts in the X window, for
+#                     a program that draws its frames itself (Wine)
+#
 #   x_session_start BIN_DIR [APP_DIR]
 #                             Xvfb up (and WINDOW_MANAGER, if set), the wizard
 #                             running with standard input the file $WORK/stdin;
@@ -17,13 +25,16 @@
 #   wait_for_lines X Y W H N  until that part of it shows N lines of text
 #   wait_for_exit             sets STATUS to the wizard's exit status
 #   x_session_stop            the wizard, the window manager and Xvfb ended, WORK removed
-# The caller's EXIT trap must call x_session_stop.
+# The caller's EXIT trap must call x_session_stop, which may also end one
+# session before the next starts.
 
 timeout_s=${TIMEOUT:-20}
 export LC_ALL=C.UTF-8  # window titles are UTF-8
 # In a sanitizer build: leaks inside fontconfig are its caches, not ours.
 export LSAN_OPTIONS="suppressions=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
+WIZARD=${WIZARD:-stereogram-wizard} WIZARD_LAUNCHER=${WIZARD_LAUNCHER:-}
+WINDOW_CLASS=${WINDOW_CLASS:-stereogram-wizard} FRAME_LEFT=${FRAME_LEFT:-0} FRAME_TOP=${FRAME_TOP:-0}
 WORK="" APP="" SESSION_HOME="" WIZARD_PID="" XVFB_PID="" WM_PID=""
 WINDOW_MANAGER=${WINDOW_MANAGER:-}
 
@@ -40,7 +51,8 @@ x_session_stop() {
   [ -n "$WM_PID" ] && kill "$WM_PID" 2>/dev/null || true
   [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
   wait 2>/dev/null || true
-  [ -n "$WORK" ] && rm -rf "$WORK"
+  [ -z "$WORK" ] || rm -rf "$WORK"
+  # Stopped for good: a later x_session_start begins a new session.
   WORK="" APP="" SESSION_HOME="" WIZARD_PID="" XVFB_PID="" WM_PID=""
 }
 
@@ -50,13 +62,13 @@ x_session_start() {
   for tool in Xvfb xdotool xwd xwininfo xprop convert; do
     command -v "$tool" >/dev/null || fail "$tool is missing (tools/install-deps.sh installs it)"
   done
-  [ -x "$bin_dir/stereogram-wizard" ] || fail "no $bin_dir/stereogram-wizard: build first"
+  [ -x "$bin_dir/$WIZARD" ] || fail "no $bin_dir/$WIZARD: build first"
   WORK=$(mktemp -d)
 
   # A copy of the program's folder, so the default result name
   # "rendered\cup.bmp" lands there and not in the build tree; the wizard is
   # started from another folder and must find its files all the same.
-  local wizard="$bin_dir/stereogram-wizard"
+  local wizard="$bin_dir/$WIZARD"
   mkdir -p "$WORK/elsewhere"
   if [ -n "${2:-}" ]; then
     APP=$2
@@ -68,7 +80,7 @@ x_session_start() {
     mkdir -p "$APP"
     cp "$wizard" "$APP/"
     cp -r "$bin_dir/deepmaps" "$bin_dir/textures" "$APP/"
-    wizard="$APP/stereogram-wizard"
+    wizard="$APP/$WIZARD"
   fi
 
   # The first free display from DISPLAY_FROM (default 20) on, clear of the
@@ -108,7 +120,7 @@ x_session_start() {
 
   # Standard input is a file open for writing too: the wizard must leave it alone.
   : >"$WORK/stdin"
-  (cd "$WORK/elsewhere" && HOME="$SESSION_HOME" exec "$wizard") <>"$WORK/stdin" >"$WORK/wizard.log" 2>&1 &
+  (cd "$WORK/elsewhere" && HOME="$SESSION_HOME" exec $WIZARD_LAUNCHER "$wizard") <>"$WORK/stdin" >"$WORK/wizard.log" 2>&1 &
   WIZARD_PID=$!
 }
 
@@ -117,7 +129,7 @@ wizard_alive() { kill -0 "$WIZARD_PID" 2>/dev/null || fail "the wizard ended ear
 # The visible windows of the program with that title, bottom to top.
 windows_titled() {
   local w
-  for w in $(xdotool search --onlyvisible --class stereogram-wizard 2>/dev/null); do
+  for w in $(xdotool search --onlyvisible --class "$WINDOW_CLASS" 2>/dev/null); do
     [ "$(xdotool getwindowname "$w" 2>/dev/null)" = "$1" ] && echo "$w"
   done
   return 0
@@ -133,6 +145,8 @@ wait_for_window() {
       # xwininfo, not xdotool: under a window manager xdotool adds the frame's offset twice.
       eval "$(xwininfo -id "$WIN" | awk '/Absolute upper-left X/ { print "X=" $4 } /Absolute upper-left Y/ { print "Y=" $4 }
         /^ *Width:/ { print "WIDTH=" $2 } /^ *Height:/ { print "HEIGHT=" $2 }')"
+      X=$((X + FRAME_LEFT)) Y=$((Y + FRAME_TOP))
+      WIDTH=$((WIDTH - 2 * FRAME_LEFT)) HEIGHT=$((HEIGHT - FRAME_TOP - FRAME_LEFT))
       return 0
     fi
     sleep 0.1
@@ -160,7 +174,7 @@ click() { point "$1" "$2"; xdotool click 1; sleep 0.1; }
 # width, height): bands of rows with dark pixels. The part must be unobscured.
 text_lines() {
   xwd -silent -id "$WIN" |
-    convert xwd:- -crop "${3}x${4}+${1}+${2}" +repage -colorspace gray -depth 8 -compress none pgm:- |
+    convert xwd:- -crop "${3}x${4}+$((FRAME_LEFT + $1))+$((FRAME_TOP + $2))" +repage -colorspace gray -depth 8 -compress none pgm:- |
     sed '/^#/d' | tr -s ' \n' '\n\n' | awk 'NR == 2 { width = $1 } NR == 3 { height = $1 } NR <= 4 { next }
       { if ($1 < 100) dark[int((NR - 5) / width)] = 1 }
       END { for (r = 0; r < height; r++) { if (dark[r] && !inside) lines++; inside = dark[r] }

@@ -48,7 +48,12 @@ protected:
         std::filesystem::create_directories(folder_);
         std::ofstream(folder_ / "file.txt") << "x";
     }
-    void TearDown() override { std::filesystem::remove_all(folder_); }
+    // Where std::filesystem cannot remove the long names (on Windows), they
+    // stay in the temporary folder.
+    void TearDown() override {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+    }
     std::string Native(const std::string& name) const { return (folder_ / name).string(); }
     std::string Backslashed(const std::string& name) const { return folder_.string() + "\\" + name; }
     std::filesystem::path folder_;
@@ -93,13 +98,14 @@ TEST_F(FilesInFolder, CurrentDirFollowsSetCurrentDirEvenWhenLong) {
 TEST(Files, ExecutablePathIsThisTestProgram) {
     const std::filesystem::path path(ExecutablePath());
     EXPECT_TRUE(path.is_absolute());
-    EXPECT_EQ(path.filename(), "platform_tests");
+    EXPECT_EQ(path.stem(), "platform_tests");
     EXPECT_TRUE(std::filesystem::is_regular_file(path));
 }
 
-TEST(Files, NativePathTurnsBackslashesIntoSlashes) {
-    EXPECT_EQ(NativePath("deepmaps\\cup.bmp"), "deepmaps/cup.bmp");
-    EXPECT_EQ(NativePath("a/b\\\\c"), "a/b//c");
+// Either separator becomes the system's own ('/' on POSIX, '\\' on Windows).
+TEST(Files, NativePathWritesTheSystemsSeparator) {
+    EXPECT_EQ(NativePath("deepmaps\\cup.bmp"), std::filesystem::path("deepmaps/cup.bmp").make_preferred().string());
+    EXPECT_EQ(NativePath("a/b\\\\c"), std::filesystem::path("a/b//c").make_preferred().string());
 }
 
 TEST(Files, ProgramFolderIsTheExecutablesUntilAnotherIsChosen) {

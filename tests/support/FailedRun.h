@@ -3,8 +3,6 @@
 // what went wrong, keeps an earlier result byte for byte, leaves no temporary
 // file, and a corrected run in the same process then saves. The cases are the
 // same for both fronts; a front is the hook that starts a run.
-#include <sys/resource.h>
-
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -12,6 +10,7 @@
 #include <vector>
 
 #include "support/FileSafety.h"
+#include "support/ProcessLimits.h"
 
 // An 8-bit depth map of kHugeMapSide² pixels (900 MB, far within the format)
 // whose result (2.7 GB) and map fit in kRoomForResultAndMap more address

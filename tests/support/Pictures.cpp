@@ -21,6 +21,11 @@ PixelBytes Grey(int level) {
 
 PixelBytes GreyRamp(int x, int, int width) { return Grey(x * 255 / width); }
 
+std::string Utf8(const std::filesystem::path& path) {
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+}
+
 void WritePicture(const std::filesystem::path& path, int width, int height, const PixelRule& rule) {
     TBitmap picture;
     picture.SetWidth(width);
@@ -30,7 +35,7 @@ void WritePicture(const std::filesystem::path& path, int width, int height, cons
         std::uint8_t* row = picture.ScanLine(y);
         for (int x = 0; x < width; ++x) std::ranges::copy(rule(x, y, width), row + 3 * x);
     }
-    picture.SaveToFile(path.string());
+    picture.SaveToFile(Utf8(path));
 }
 
 void WriteSparseGreyPicture(const std::filesystem::path& path, int width, int height) {

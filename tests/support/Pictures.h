@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <string>
 #include <utility>
 
 #include "AnsiString.h"
@@ -21,6 +22,10 @@ PixelBytes Pattern(int x, int y, int width);
 PixelBytes Grey(int level);
 // Black at the left to nearly white at the right.
 PixelBytes GreyRamp(int x, int y, int width);
+
+// The path as the program's UTF-8 text (path.string() is the ANSI code page
+// on Windows, which loses Cyrillic letters).
+std::string Utf8(const std::filesystem::path& path);
 
 // A 24-bit BMP of width × height pixels, each coloured by the rule.
 void WritePicture(const std::filesystem::path& path, int width, int height, const PixelRule& rule = Pattern);

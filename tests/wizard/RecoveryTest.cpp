@@ -8,6 +8,7 @@
 #include "WizardFixture.h"
 #include "support/FailedRun.h"
 #include "support/FileSafety.h"
+#include "support/ProcessLimits.h"
 
 namespace {
 

@@ -1,11 +1,15 @@
 #include "WizardFixture.h"
 
-#include <cstdlib>
+#include <random>
 
+// A name that no other test took: create_directory makes it only if it is new.
 TemporaryFolder::TemporaryFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "wizard-test-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a temporary folder");
-    root_ = pattern;
+    std::random_device random;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        root_ = std::filesystem::temp_directory_path() / ("wizard-test-" + std::to_string(random()));
+        if (std::filesystem::create_directory(root_)) return;
+    }
+    throw std::runtime_error("cannot make a temporary folder");
 }
 
 TemporaryFolder::~TemporaryFolder() {

@@ -8,17 +8,12 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
-#include <optional>
 
 #include "Exception.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::optional<AnsiString> chosenProgramFolder;
-
-bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
 // Reads a path of unknown length from a call that fills a buffer of a given size.
 template <typename Fill>
@@ -48,21 +43,17 @@ bool FileExists(const AnsiString& path) {
     return stat(NativePath(path).c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-AnsiString ExtractFileDir(const AnsiString& path) {
-    const std::size_t last = path.find_last_of("\\/:");
-    if (last == AnsiString::npos) return AnsiString();
-    std::size_t end = last + 1;
-    // "dir\file" gives "dir", but "\file", "C:\file" and "a\\file" keep the separator.
-    if (last > 0 && IsSeparator(path[last]) && !IsSeparator(path[last - 1]) && path[last - 1] != ':')
-        end = last;
-    return path.substr(0, end);
-}
-
 AnsiString GetCurrentDir() {
     return GrowingRead([](char* buffer, std::size_t capacity) -> long {
         if (getcwd(buffer, capacity) != nullptr) return static_cast<long>(AnsiString(buffer).size());
         return errno == ERANGE ? static_cast<long>(capacity) : -1;
     });
+}
+
+AnsiString AbsolutePath(const AnsiString& path) {
+    const AnsiString native = NativePath(path);
+    if (native.empty() || native[0] == '/') return native;
+    return GetCurrentDir() + "/" + native;
 }
 
 bool SetCurrentDir(const AnsiString& dir) { return chdir(NativePath(dir).c_str()) == 0; }
@@ -73,18 +64,6 @@ AnsiString ExecutablePath() {
     return GrowingRead([](char* buffer, std::size_t capacity) -> long {
         return static_cast<long>(readlink("/proc/self/exe", buffer, capacity));
     });
-}
-
-AnsiString ProgramFolder() { return chosenProgramFolder.value_or(ExtractFileDir(ExecutablePath())); }
-
-void SetProgramFolder(const AnsiString& folder) { chosenProgramFolder = folder; }
-
-AnsiString InstalledDataFolder(const AnsiString& executable, const AnsiString& name) {
-    const fs::path bin = fs::path(NativePath(executable)).parent_path();
-    if (bin.filename() != "bin") return AnsiString();
-    const fs::path data = bin.parent_path() / "share" / name;
-    std::error_code error;
-    return fs::is_directory(data, error) ? data.string() : AnsiString();
 }
 
 AnsiString UserDataFolder(const AnsiString& name) {

@@ -1,0 +1,96 @@
+#!/usr/bin/env bash
+# The Windows command line under Wine against the Linux one: the same result
+# files byte for byte (every sample with and without the texture at Quality
+# 10, 153 and 400, and 4000 × 4000 maps of 8 and 24 bits), the same messages
+# and exit codes (line ends may be CRLF), Cyrillic names and names rooted
+# with "/" (drive Z: under Wine), and Ctrl+C during the save leaving no
+# temporary file.
+#   command_line_under_wine.sh WINDOWS_BIN LINUX_BIN
+# WINEPREFIX names the prefix that the run has booted.
+set -euo pipefail
+win=$(cd "$1" && pwd)/stereogram.exe
+linux=$(cd "$2" && pwd)/stereogram
+samples=$(cd "$2" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() {
+  echo "FAIL: $*" >&2
+  failures=$((failures + 1))
+}
+
+# Runs both programs with the same arguments and then LINUX_RESULT or
+# WIN_RESULT when set; compares exit codes and output, less CR.
+same() {
+  local what=$1
+  shift
+  local linux_status=0 win_status=0
+  "$linux" "$@" ${LINUX_RESULT:+"$LINUX_RESULT"} >"$work/linux.out" 2>"$work/linux.err" || linux_status=$?
+  wine "$win" "$@" ${WIN_RESULT:+"$WIN_RESULT"} >"$work/win.out" 2>"$work/win.err" || win_status=$?
+  [ "$linux_status" = "$win_status" ] || fail "$what: exit $win_status, on Linux $linux_status"
+  # The elapsed time differs from run to run.
+  diff <(grep -v '^Выполнено за' "$work/linux.out") <(tr -d '\r' <"$work/win.out" | grep -v '^Выполнено за') >/dev/null ||
+    fail "$what: the progress lines differ"
+  diff "$work/linux.err" <(tr -d '\r' <"$work/win.err") >"$work/diff" || fail "$what: the messages differ: $(cat "$work/diff")"
+}
+
+# The result files of both, byte for byte.
+results_equal() {
+  local what=$1
+  shift
+  LINUX_RESULT=$work/linux.bmp WIN_RESULT=$work/win.bmp same "$what" "$@"
+  cmp -s "$work/linux.bmp" "$work/win.bmp" || fail "$what: the results differ"
+  rm -f "$work/linux.bmp" "$work/win.bmp"
+}
+
+cases=0
+for map in "$samples"/deepmaps/*.bmp; do
+  for quality in 10 153 400; do
+    results_equal "$(basename "$map") at $quality" --quality "$quality" "$map"
+    results_equal "$(basename "$map") at $quality with the texture" --quality "$quality" \
+      --texture "$samples/textures/02.bmp" "$map"
+    cases=$((cases + 2))
+  done
+done
+pgmramp -ellipse 4000 4000 | ppmtobmp -bpp 8 >"$work/big8.bmp" 2>/dev/null
+pgmramp -ellipse 4000 4000 | pgmtoppm '#ff8040' | ppmtobmp -bpp 24 >"$work/big24.bmp" 2>/dev/null
+results_equal "4000 × 4000, 8 bits" --quality 153 "$work/big8.bmp"
+results_equal "4000 × 4000, 24 bits" --quality 120 "$work/big24.bmp"
+cases=$((cases + 2))
+
+# Refusals: the same messages and exit codes.
+same "a missing depth map" "$work/missing.bmp" "$work/r.bmp"
+same "a bad Quality" --quality 9 "$samples/deepmaps/cup.bmp" "$work/r.bmp"
+same "a missing argument" "$samples/deepmaps/cup.bmp"
+same "--help" --help
+grep -q 'Использование: stereogram' "$work/win.out" || fail "--help: no Russian text"
+
+# Cyrillic names, relative to the folder the command was started in.
+mkdir -p "$work/карты"
+cp "$samples/deepmaps/cup.bmp" "$work/карты/чашка.bmp"
+(cd "$work" && "$linux" 'карты/чашка.bmp' 'итог/linux.bmp' >/dev/null)
+(cd "$work" && wine "$win" 'карты\чашка.bmp' 'итог\стереограмма.bmp' >/dev/null) || fail "Cyrillic names: refused"
+cmp -s "$work/итог/linux.bmp" "$work/итог/стереограмма.bmp" || fail "Cyrillic names: no equal result"
+
+# Ctrl+C while the temporary file is being written: Wine turns SIGINT into the
+# console's control event. Either the save is whole or nothing is there.
+pgmramp -ellipse 8000 8000 | ppmtobmp -bpp 8 >"$work/huge.bmp" 2>/dev/null
+mkdir -p "$work/interrupted"
+wine "$win" "$work/huge.bmp" "$work/interrupted/r.bmp" >/dev/null 2>&1 &
+for ((i = 0; i < 2000; i++)); do
+  ls -A "$work/interrupted" | grep -q '^\.r\.bmp\.' && break
+  sleep 0.01
+done
+kill -INT "$(pgrep -f 'stereogram.exe .*huge.bmp')" 2>/dev/null || true
+wait || true
+left=$(ls -A "$work/interrupted" | grep -v '^r\.bmp$' || true)
+[ -z "$left" ] || fail "Ctrl+C left $left"
+if [ -e "$work/interrupted/r.bmp" ]; then
+  [ "$(stat -c %s "$work/interrupted/r.bmp")" = $((54 + 8000 * 3 * 8000)) ] || fail "Ctrl+C left a partial result"
+  echo "Ctrl+C came after the save: the result is whole, no temporary file"
+else
+  echo "Ctrl+C came during the run: no result, no temporary file"
+fi
+
+echo "$cases results compared byte for byte"
+[ "$failures" = 0 ] && echo "1 passed, 0 failed" || { echo "0 passed, 1 failed"; exit 1; }
