@@ -22,6 +22,7 @@
 #include "CommandLine.h"
 #include "support/FileSafety.h"
 #include "support/Pictures.h"
+#include "support/ProcessLimits.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include "CliFixture.h"
 #include "PictureLoader.h"
 #include "support/Pictures.h"
+#include "support/ProcessLimits.h"
 
 namespace {
 

@@ -16,6 +16,7 @@
 #include "Bitmap.h"
 #include "Exception.h"
 #include "support/FileSafety.h"
+#include "support/ProcessLimits.h"
 
 namespace {
 

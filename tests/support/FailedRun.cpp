@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/Pictures.h"
+#include "support/ProcessLimits.h"
 #include "support/RunLength.h"
 
 namespace fs = std::filesystem;
