@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "AnsiString.h"
-#include "Bitmap.h"
+#include "ByteSink.h"
 #include "IoPieces.h"
 
 // Writes the pieces, none of them empty, in order as the file at path.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "AnsiString.h"
+#include "ByteSink.h"
 #include "LargeBlock.h"
 
 // 0x00BBGGRR: red in the low byte, blue in bits 16 to 23.
@@ -28,8 +29,6 @@ inline COLORREF PixelColor(const std::uint8_t* row, int x, const COLORREF* palet
     return palette != nullptr ? palette[row[x]] : PixelColor(row, x);
 }
 
-// Receives the bytes of an encoded file in order; raises to stop the writing.
-using ByteSink = std::function<void(const std::uint8_t* data, std::size_t size)>;
 
 enum TPixelFormat { pfDevice, pf8bit, pf24bit };
 

@@ -1,4 +1,5 @@
 #include "FormPeer.h"
+#include "Form.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,4 +1,5 @@
 #include "Win32Peer.h"
+#include "Form.h"
 
 #include "Exception.h"
 #include "StdControls.h"

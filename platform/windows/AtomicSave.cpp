@@ -116,22 +116,18 @@ void PendingFile::Commit() {
     temporary_.clear();
 }
 
-// Writes the pieces in order from the start of the file, whole.
-void WriteAll(HANDLE file, const IoPieces& pieces) {
-    std::uint64_t offset = 0;
-    for (const iovec& piece : pieces) {
-        const auto* bytes = static_cast<const std::uint8_t*>(piece.iov_base);
-        for (std::size_t done = 0; done < piece.iov_len;) {
-            OVERLAPPED at{};
-            at.Offset = static_cast<DWORD>(offset);
-            at.OffsetHigh = static_cast<DWORD>(offset >> 32);
-            DWORD written = 0;
-            const DWORD wanted = static_cast<DWORD>(std::min(piece.iov_len - done, kMostPerWrite));
-            if (!WriteFile(file, bytes + done, wanted, &written, &at) || written == 0)
-                throw Exception("Stream write error");
-            done += written;
-            offset += written;
-        }
+// Writes size bytes whole at offset, which moves past them.
+void WriteAt(HANDLE file, const std::uint8_t* bytes, std::size_t size, std::uint64_t& offset) {
+    for (std::size_t done = 0; done < size;) {
+        OVERLAPPED at{};
+        at.Offset = static_cast<DWORD>(offset);
+        at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+        DWORD written = 0;
+        const DWORD wanted = static_cast<DWORD>(std::min(size - done, kMostPerWrite));
+        if (!WriteFile(file, bytes + done, wanted, &written, &at) || written == 0)
+            throw Exception("Stream write error");
+        done += written;
+        offset += written;
     }
 }
 
@@ -153,6 +149,15 @@ void Reserve(HANDLE file, const IoPieces& pieces) {
 void SaveAtomically(const AnsiString& path, IoPieces& pieces) {
     PendingFile file(NativePath(path), path);
     Reserve(file.Handle(), pieces);
-    WriteAll(file.Handle(), pieces);
+    std::uint64_t offset = 0;
+    for (const iovec& piece : pieces)
+        WriteAt(file.Handle(), static_cast<const std::uint8_t*>(piece.iov_base), piece.iov_len, offset);
+    file.Commit();
+}
+
+void SaveAtomically(const AnsiString& path, const std::function<void(const ByteSink& sink)>& encode) {
+    PendingFile file(NativePath(path), path);
+    std::uint64_t offset = 0;
+    encode([&](const std::uint8_t* data, std::size_t size) { WriteAt(file.Handle(), data, size, offset); });
     file.Commit();
 }

@@ -49,7 +49,7 @@ TEST_F(RevealTest, RandomDotReliefMatchesTheDepthMap) {
     for (const fs::path& map : maps) {
         for (const char* quality : {"100", "120", "250", "400"}) {
             SCOPED_TRACE(::testing::Message() << map.filename() << " at Quality " << quality);
-            ASSERT_EQ(Run({"--quality", quality, map.c_str(), "s.png"}), 0) << err.str();
+            ASSERT_EQ(Run({"--quality", quality, map.string().c_str(), "s.png"}), 0) << err.str();
             ASSERT_EQ(Run({"--reveal", "s.png", "relief.png"}), 0) << err.str();
             std::unique_ptr<TBitmap> original, relief;
             ASSERT_TRUE(LoadAnyPicture(map.string(), original));

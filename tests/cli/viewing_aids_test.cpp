@@ -47,7 +47,7 @@ TEST_F(ViewingAidsTest, CrossEyedIsThePictureOfTheInvertedMap) {
         }
     }
     // The 8-bit sample: its palette is what gets inverted.
-    ASSERT_EQ(Run({"--cross-eyed", "--quality", "120", SampleMap("cup.bmp").c_str(), "c.bmp"}), 0);
+    ASSERT_EQ(Run({"--cross-eyed", "--quality", "120", SampleMap("cup.bmp").string().c_str(), "c.bmp"}), 0);
     std::unique_ptr<TBitmap> cup;
     ASSERT_TRUE(LoadAnyPicture(SampleMap("cup.bmp").string(), cup));
     cup->SetPixelFormat(pf24bit);

@@ -39,7 +39,7 @@ std::unique_ptr<BitmapImage> Load(const std::vector<std::uint8_t>& file) {
     const fs::path path = fs::temp_directory_path() / ("run-length-" + std::to_string(getpid()) + ".bmp");
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()),
                                                  static_cast<std::streamsize>(file.size()));
-    std::unique_ptr<BitmapImage> image(LoadImageA(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE));
+    std::unique_ptr<BitmapImage> image(LoadImageA(nullptr, path.string().c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE));
     fs::remove(path);
     return image;
 }
