@@ -67,6 +67,8 @@ windows: build
 	@cmake --build $(WINDOWS_BUILD) -j $(JOBS)
 	@rm -rf $(WINDOWS_BUILD)/bin/deepmaps $(WINDOWS_BUILD)/bin/textures
 	@cp -r $(BUILD)/bin/deepmaps $(BUILD)/bin/textures $(WINDOWS_BUILD)/bin/
+	@rm -rf $(WINDOWS_BUILD)/tests/deepmaps $(WINDOWS_BUILD)/tests/textures
+	@cp -r $(BUILD)/bin/deepmaps $(BUILD)/bin/textures $(WINDOWS_BUILD)/tests/
 	@cd $(WINDOWS_BUILD) && rm -f stereogram-windows.zip && ln -sfn bin stereogram && \
 	  zip -qr stereogram-windows.zip stereogram && rm stereogram
 	@echo "The Windows programs are in $(WINDOWS_BUILD)/bin, and zipped in $(WINDOWS_BUILD)/stereogram-windows.zip"

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "FileNames.h"
+#include "Files.h"
 #include "FrameProgress.h"
 #include "Random.h"
 #include "StereogramCall.h"
@@ -32,7 +33,7 @@ int MakeFrames(const Arguments& typed, std::ostream& err, bool errIsTerminal) {
     int status = kDone;
     for (std::size_t i = 0; i < args.files.size(); ++i) {
         const AnsiString& depthMap = args.files[i];
-        const AnsiString result = *args.outDir + "/" + BaseName(depthMap) + "." + args.format;
+        const AnsiString result = NativePath(*args.outDir + "/" + BaseName(depthMap) + "." + args.format);
         RestartRandomSequence();
         const CallOutcome outcome = MakeStereogram(args, depthMap, result, quiet);
         if (outcome.status == kDone) {

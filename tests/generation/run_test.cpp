@@ -182,8 +182,12 @@ TEST_F(RunTest, FailuresStopAtTheirStage) {
 // An installed wizard works in a folder of the user's: relative names are taken
 // from the folder chosen, whatever the current folder is.
 TEST_F(RunTest, RelativeNamesAreTakenFromTheChosenProgramFolder) {
+    // The folder goes at the end of the test, which the current one may not.
     struct RestoreProgramFolder {
-        ~RestoreProgramFolder() { SetProgramFolder(ExtractFileDir(ExecutablePath())); }
+        ~RestoreProgramFolder() {
+            SetProgramFolder(ExtractFileDir(ExecutablePath()));
+            SetCurrentDir(ProgramFolder());
+        }
     } restore;
     SetProgramFolder(folder.string());
     module.ResultPath = "rendered\\cup.bmp";

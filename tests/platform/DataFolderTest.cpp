@@ -107,7 +107,7 @@ TEST(Files, UserDataFolderFollowsXdgDataHome) {
 class UserDataFolderTest : public DataFolderTest {
 protected:
     void SetUp() override {
-        FilesInFolder::SetUp();
+        DataFolderTest::SetUp();
         std::filesystem::create_directories(folder / "samples/maps");
         std::ofstream(folder / "samples/maps/a.bmp") << "sample a";
         std::ofstream(folder / "samples/maps/b.bmp") << "sample b";

@@ -350,6 +350,9 @@ class AgainstImageMagick : public ::testing::Test {
 protected:
     fs::path folder;
     void SetUp() override {
+#ifdef _WIN32
+        GTEST_SKIP() << "ImageMagick is a program of the Linux machine that builds and tests";
+#endif
         folder = fs::temp_directory_path() / ("run-length-magick-" + std::to_string(getpid()));
         fs::create_directories(folder);
     }
