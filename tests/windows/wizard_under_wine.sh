@@ -3,7 +3,8 @@
 # through the three pages, once without and once with the texture, each a
 # fresh start from a folder that is not the program's own: the saved result
 # must equal the Linux command line's for the same inputs, and "Отмена" with
-# Enter on the exit question must end the program.
+# Enter on the exit question must end the program; last, with page 1's error
+# box open.
 #   wizard_under_wine.sh WINDOWS_BIN LINUX_BIN [SHOTS_DIR]
 # WINDOWS_BIN holds stereogram-wizard.exe, deepmaps/ and textures/; LINUX_BIN
 # the Linux build's stereogram. SHOTS_DIR, when given, gets screenshots of
@@ -83,6 +84,27 @@ generate() {
   x_session_stop
 }
 
+# Page 1's error box has no owner: page 1 stays usable under it, and Yes on
+# the exit question asked from there ends the program, the box's loop too.
+quit_under_error_box() {
+  wineserver -w
+  x_session_start "$windows_bin"
+  wait_for_window "Шаг 1: Выбор файлов"
+  sleep 0.5
+  click 100 182  # the result's name, emptied
+  xdotool key ctrl+a BackSpace
+  click 119 250  # "Вперёд>"
+  wait_for_window "Ошибка!"
+  wait_for_window "Шаг 1: Выбор файлов"
+  click 451 250  # "Отмена"
+  wait_for_window "Confirm"
+  xdotool key Return
+  wait_for_exit
+  echo "ok: Yes on the exit question ended the program with page 1's error box open"
+  x_session_stop
+}
+
 generate no
 generate yes
+quit_under_error_box
 echo "1 passed, 0 failed"
