@@ -1,33 +1,16 @@
 // Bands on the worker pool: every row once, errors after all bands stop, and
-// calls that cannot have the pool (from inside a band, from another thread,
-// in a forked child) still finish.
+// calls that cannot have the pool (from inside a band, from another thread)
+// still finish; posix/ParallelBandsForkTest.cpp has a forked child's.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <stdexcept>
 #include <thread>
 #include <vector>
 
-#include "ParallelBands.h"
+#include "platform/BandCoverage.h"
 
 namespace {
-
-// Runs ForEachBand and returns how often each row was handed out; also checks
-// that bands are non-empty, ordered runs inside 0 … count.
-std::vector<int> Coverage(int count, int minRowsPerBand) {
-    std::vector<std::atomic<int>> seen(static_cast<std::size_t>(std::max(count, 0)));
-    std::atomic<bool> badBand{false};
-    ForEachBand(count, minRowsPerBand, [&](int begin, int end) {
-        if (begin < 0 || begin >= end || end > count) badBand = true;
-        for (int y = begin; y < end && !badBand; ++y) ++seen[static_cast<std::size_t>(y)];
-    });
-    EXPECT_FALSE(badBand) << count << " rows, " << minRowsPerBand << " per band";
-    std::vector<int> counts;
-    for (const std::atomic<int>& s : seen) counts.push_back(s);
-    return counts;
-}
 
 TEST(ParallelBands, EveryRowExactlyOnce) {
     struct Case {
@@ -79,23 +62,6 @@ TEST(ParallelBands, CallsFromInsideABandAndFromOtherThreads) {
     for (std::thread& caller : callers) caller.join();
     for (std::size_t i = 0; i < results.size(); ++i)
         EXPECT_EQ(results[i], std::vector<int>(300 + i, 1)) << "caller " << i;
-}
-
-// A child has none of the parent's workers; it must not wait for them.
-TEST(ParallelBands, ForkedChildFinishes) {
-    ASSERT_EQ(Coverage(500, 1), std::vector<int>(500, 1));  // the parent's pool exists
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        alarm(20);  // a hang ends the child instead of the test run
-        const bool ok = Coverage(500, 1) == std::vector<int>(500, 1) && Coverage(800, 2) == std::vector<int>(800, 1);
-        _exit(ok ? 0 : 1);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status)) << "the child was stopped by signal " << WTERMSIG(status);
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_EQ(Coverage(500, 1), std::vector<int>(500, 1));
 }
 
 }  // namespace
