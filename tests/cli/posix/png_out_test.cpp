@@ -2,7 +2,7 @@
 // saved through the same temporary file as the BMP.
 #include <gtest/gtest.h>
 
-#include "CliFixture.h"
+#include "cli/CliFixture.h"
 #include "PictureLoader.h"
 #include "support/Pictures.h"
 #include "support/ProcessLimits.h"
