@@ -123,21 +123,24 @@ void FormPeer::Mirror(Change what) {
 }
 
 void FormPeer::StackControls() {
-    std::vector<HWND> windowed, graphic;  // in creation order
-    auto collect = [&](auto& self, const TWinControl& parent) -> void {
+    // Bottom to top, as the library paints: a container's labels on its face,
+    // below its windowed controls, and each windowed control below what it
+    // holds; the newest sibling on top.
+    std::vector<HWND> order;
+    auto stack = [&](auto& self, const TWinControl& parent) -> void {
+        for (TControl* child : parent.Controls())
+            if (Win32Peer* peer = PeerOf(*child); peer && peer->Graphic()) order.push_back(peer->Window());
         for (TControl* child : parent.Controls()) {
             Win32Peer* peer = PeerOf(*child);
-            if (!peer) continue;
-            (peer->Graphic() ? graphic : windowed).push_back(peer->Window());
-            if (auto* group = dynamic_cast<TWinControl*>(child)) self(self, *group);
+            if (!peer || peer->Graphic()) continue;
+            order.push_back(peer->Window());
+            if (auto* container = dynamic_cast<TWinControl*>(child)) self(self, *container);
         }
     };
-    collect(collect, form_);
-    // Each window in turn goes to the bottom: the newest windowed control
-    // ends on top, the oldest label at the very bottom.
-    for (auto list : {&windowed, &graphic})
-        for (auto at = list->rbegin(); at != list->rend(); ++at)
-            SetWindowPos(*at, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    stack(stack, form_);
+    // Each window in turn goes to the bottom, the topmost first.
+    for (auto at = order.rbegin(); at != order.rend(); ++at)
+        SetWindowPos(*at, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 bool FormPeer::PreTranslate(const MSG& message) {
