@@ -99,10 +99,12 @@ TEST(FileNameVerdictTest, DefaultExtensionChecksAndQuestionsFollowTheOptions) {
     std::ofstream(folder / "plain") << "x";
     const AnsiString in = folder.string() + "/";
 
-    const FileDialogRequest open{.save = false, .defaultExt = "bmp",
-                                 .options = ofHideReadOnly | ofPathMustExist | ofFileMustExist | ofEnableSizing | ofDontAddToRecent};
-    const FileDialogRequest save{.save = true, .options = ofOverwritePrompt | ofHideReadOnly | ofCreatePrompt | ofEnableSizing | ofDontAddToRecent};
-    const FileDialogRequest bare{.save = true};
+    FileDialogRequest open, save, bare;
+    open.defaultExt = "bmp";
+    open.options = ofHideReadOnly | ofPathMustExist | ofFileMustExist | ofEnableSizing | ofDontAddToRecent;
+    save.save = true;
+    save.options = ofOverwritePrompt | ofHideReadOnly | ofCreatePrompt | ofEnableSizing | ofDontAddToRecent;
+    bare.save = true;
     using V = FileNameVerdict;
     const struct {
         const char* name;

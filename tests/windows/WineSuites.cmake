@@ -21,7 +21,7 @@ endfunction()
 
 # The command line under Wine beside the Linux build's, whose folder (with
 # the samples it drew) the Windows build is given.
-set(LINUX_BIN ${PROJECT_SOURCE_DIR}/build/bin CACHE PATH "The Linux build's bin/, for the comparison")
+set(LINUX_BIN ${LINUX_BUILD}/bin)
 add_test(NAME command_line_under_wine
   COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/command_line_under_wine.sh ${CMAKE_BINARY_DIR}/bin ${LINUX_BIN})
 set_tests_properties(command_line_under_wine PROPERTIES
