@@ -1,14 +1,13 @@
 // The wizard's entry on Windows, a GUI program: the platform's own controls,
 // then the start-up. The four standard arguments are not used.
+#include <windows.h>
+
 #include <memory>
 
 #include "StartUp.h"
 #include "Win32WidgetSet.h"
 
-// <windows.h> cannot meet the platform's headers here; the entry's own types suffice.
-struct HINSTANCE__;
-
-extern "C" int WinMain(HINSTANCE__*, HINSTANCE__*, char*, int) {
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     UseWidgetSet(std::make_unique<Win32WidgetSet>());
     return StartUp();
 }
