@@ -1,14 +1,10 @@
 // TBitmap in memory, and the 24-bit BMP file it writes.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <climits>
-#include <csignal>
 #include <filesystem>
 #include <cstring>
 #include <fstream>
@@ -19,42 +15,14 @@
 
 #include "Bitmap.h"
 #include "Exception.h"
+#include "platform/BmpSave.h"
 
 namespace {
-
-// A bitmap whose every pixel has its own colour, with the padding of every
-// row in memory set to 0xAB, which must never reach a file.
-void Paint(TBitmap& bitmap, int width, int height) {
-    bitmap.SetWidth(width);
-    bitmap.SetHeight(height);
-    bitmap.SetPixelFormat(pf24bit);
-    const std::size_t rowSize = BitmapImage::RowSizeFor(width);
-    for (int y = 0; y < height; ++y) {
-        std::uint8_t* row = bitmap.ScanLine(y);
-        for (int x = 0; x < width; ++x) {
-            row[3 * x] = static_cast<std::uint8_t>(x);           // blue
-            row[3 * x + 1] = static_cast<std::uint8_t>(y);       // green
-            row[3 * x + 2] = static_cast<std::uint8_t>(x ^ y);   // red
-        }
-        std::fill(row + 3 * width, row + rowSize, 0xAB);
-    }
-}
-
-std::vector<std::uint8_t> Encode(const TBitmap& bitmap) {
-    std::vector<std::uint8_t> bytes;
-    bitmap.WriteBmp([&](const std::uint8_t* data, std::size_t size) { bytes.insert(bytes.end(), data, data + size); });
-    return bytes;
-}
 
 std::uint32_t ReadLE(const std::vector<std::uint8_t>& bytes, std::size_t at, int size) {
     std::uint32_t value = 0;
     for (int i = size - 1; i >= 0; --i) value = value << 8 | bytes[at + i];
     return value;
-}
-
-std::vector<std::uint8_t> ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 void ExpectError(const std::function<void()>& action, const std::string& message) {
@@ -217,26 +185,6 @@ TEST(BmpWriter, LayoutIsBottomUpPaddedWithZeros) {
     }
 }
 
-class BmpSave : public ::testing::Test {
-protected:
-    void SetUp() override {
-        folder_ = std::filesystem::path(::testing::TempDir()) / ("bmp-save-" + std::to_string(getpid()));
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_);
-    }
-    void TearDown() override {
-        std::filesystem::permissions(folder_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add);
-        std::filesystem::remove_all(folder_);
-    }
-    std::vector<std::string> Names() const {
-        std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(folder_)) names.push_back(entry.path().filename());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-    std::filesystem::path folder_;
-};
-
 TEST_F(BmpSave, WritesTheEncodedBytesAndReplacesAnExistingFile) {
     const std::filesystem::path path = folder_ / "result.bmp";
     TBitmap first, second;
@@ -263,22 +211,6 @@ TEST_F(BmpSave, BackslashesSeparateFoldersAndAFileNameAloneIsInTheCurrentFolder)
     EXPECT_EQ(ReadFile(folder_ / "b.bmp"), Encode(bitmap));
 }
 
-TEST_F(BmpSave, NewFileTakesTheUmaskAndAReplacedFileKeepsItsMode) {
-    TBitmap bitmap;
-    Paint(bitmap, 2, 2);
-    const mode_t previous = umask(027);
-    bitmap.SaveToFile((folder_ / "new.bmp").string());
-    umask(previous);
-    struct stat info;
-    ASSERT_EQ(stat((folder_ / "new.bmp").c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 0777, 0640u);
-
-    chmod((folder_ / "new.bmp").c_str(), 0604);
-    bitmap.SaveToFile((folder_ / "new.bmp").string());
-    ASSERT_EQ(stat((folder_ / "new.bmp").c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 0777, 0604u);
-}
-
 TEST_F(BmpSave, FileThatCannotBeCreatedNamesThePathAsGiven) {
     TBitmap bitmap;
     Paint(bitmap, 2, 2);
@@ -290,51 +222,24 @@ TEST_F(BmpSave, FileThatCannotBeCreatedNamesThePathAsGiven) {
         {"a name ending in a separator", folder_.string() + "/"},
         {"empty name", ""},
     };
-    if (geteuid() != 0) {  // root writes into read-only folders
+#ifndef _WIN32
+    const bool readOnlyHolds = geteuid() != 0;  // root writes into read-only folders
+    if (readOnlyHolds) {
         std::filesystem::create_directory(folder_ / "locked");
         chmod((folder_ / "locked").c_str(), 0555);
         paths.push_back({"read-only folder", (folder_ / "locked" / "a.bmp").string()});
     }
+#endif
     for (const auto& row : paths) {
         SCOPED_TRACE(row.first);
         ExpectError([&] { bitmap.SaveToFile(row.second); }, "Cannot create file " + row.second);
     }
     EXPECT_TRUE(std::filesystem::is_directory(folder_ / "taken.bmp"));
     std::vector<std::string> expected = {"taken.bmp"};
-    if (geteuid() != 0) expected.insert(expected.begin(), "locked");
+#ifndef _WIN32
+    if (readOnlyHolds) expected.insert(expected.begin(), "locked");
+#endif
     EXPECT_EQ(Names(), expected);  // no temporary left
-}
-
-// A write that fails part-way (here: the file size limit) raises "Stream
-// write error", leaves the existing file as it was and no temporary behind.
-TEST_F(BmpSave, FailedWriteKeepsTheExistingFile) {
-    const std::filesystem::path path = folder_ / "result.bmp";
-    TBitmap old;
-    Paint(old, 3, 3);
-    old.SaveToFile(path.string());
-    const std::vector<std::uint8_t> before = ReadFile(path);
-
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        std::signal(SIGXFSZ, SIG_IGN);  // a failing write instead of a signal
-        const rlimit limit = {4096, 4096};
-        setrlimit(RLIMIT_FSIZE, &limit);
-        TBitmap large;
-        Paint(large, 100, 100);  // 30,054 bytes
-        try {
-            large.SaveToFile(path.string());
-        } catch (const Exception& e) {
-            _exit(e.Message() == "Stream write error" ? 0 : 2);
-        }
-        _exit(1);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: saved in spite of the limit, 2: another message";
-    EXPECT_EQ(ReadFile(path), before);
-    EXPECT_EQ(Names(), std::vector<std::string>{"result.bmp"});
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 // load; a file refused by its headers is judged from its head alone; saving
 // to a file gives exactly the encoder's bytes.
 #include <gtest/gtest.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -17,13 +16,12 @@
 #include "Bitmap.h"
 #include "ImageLoader.h"
 #include "platform/BmpBuilder.h"
+#include "platform/DirectFileLoad.h"
 #include "support/RunLength.h"
 
 using namespace bmp_builder;
 
 namespace {
-
-std::unique_ptr<BitmapImage> Own(HBITMAP image) { return std::unique_ptr<BitmapImage>(image); }
 
 // The general decoder's rows, padding included. An 8-bit file gives a
 // palette image, compared through its palette, and its own padding is zeros.
@@ -122,25 +120,6 @@ TEST(DirectDecoding, GivesTheGeneralDecodersImageForEveryDirectForm) {
     }
 }
 
-class DirectFileLoad : public ::testing::Test {
-protected:
-    void SetUp() override {
-        folder_ = std::filesystem::path(::testing::TempDir()) / ("direct-load-" + std::to_string(getpid()));
-        std::filesystem::create_directories(folder_);
-    }
-    void TearDown() override { std::filesystem::remove_all(folder_); }
-    std::string Write(const std::vector<std::uint8_t>& bytes, std::size_t length) {
-        const std::string path = (folder_ / "map.bmp").string();
-        std::ofstream(path, std::ios::binary | std::ios::trunc)
-            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(length));
-        return path;
-    }
-    static std::unique_ptr<BitmapImage> Load(const std::string& path) {
-        return Own(LoadImageA(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE));
-    }
-    std::filesystem::path folder_;
-};
-
 TEST_F(DirectFileLoad, ReadsEveryDirectFormFromAFileAsTheGeneralDecoderDoes) {
     for (const DirectForm& form : DirectForms()) {
         SCOPED_TRACE(form.name);
@@ -218,8 +197,8 @@ TEST_F(DirectFileLoad, ProbeLeavesOtherFormsAndBadFilesToDecoding) {
         EXPECT_NE(Load(path), nullptr);  // yet it loads
     }
     int width = 0, height = 0;
-    EXPECT_FALSE(ProbeBmpSize((folder_ / "missing.bmp").c_str(), width, height));
-    EXPECT_FALSE(ProbeBmpSize(folder_.c_str(), width, height));
+    EXPECT_FALSE(ProbeBmpSize((folder_ / "missing.bmp").string().c_str(), width, height));
+    EXPECT_FALSE(ProbeBmpSize(folder_.string().c_str(), width, height));
     EXPECT_FALSE(ProbeBmpSize(nullptr, width, height));
 
     // 50000 × 15000 at 8 bits: the file holds every row (sparse). Three bytes
@@ -234,47 +213,10 @@ TEST_F(DirectFileLoad, ProbeLeavesOtherFormsAndBadFilesToDecoding) {
     PutLE(head, kWidthField, 50000, 4);
     PutLE(head, kHeightField, 15000, 4);
     const std::string path = Write(head, head.size());
-    ASSERT_EQ(truncate(path.c_str(), static_cast<off_t>(head.size() + std::size_t{50000} * 15000)), 0);
+    std::filesystem::resize_file(path, head.size() + std::size_t{50000} * 15000);
     EXPECT_TRUE(ProbeBmpSize(path.c_str(), width, height));
     EXPECT_EQ(width, 50000);
     EXPECT_EQ(height, 15000);
-}
-
-// Bytes this process has read from files so far; nothing where the kernel
-// does not count them.
-std::optional<std::uint64_t> BytesReadSoFar() {
-    std::ifstream io("/proc/self/io");
-    std::string key;
-    std::uint64_t value = 0;
-    while (io >> key >> value) {
-        if (key == "rchar:") return value;
-    }
-    return std::nullopt;
-}
-
-// The headers lie in the first 64 KiB: when they are refused there, the rest
-// of a long file is not read.
-TEST_F(DirectFileLoad, LongFileRefusedByItsHeadersIsNotReadFurther) {
-    if (!BytesReadSoFar()) GTEST_SKIP() << "the kernel does not count the bytes a process reads";
-    BmpLayoutPlan rle;
-    rle.width = 64;
-    rle.bitsPerPixel = 8;
-    rle.height = -64;  // top-down, which run-length files cannot be
-    rle.compression = 1;
-    rle.palette = GreyPalette();
-    const std::vector<std::pair<const char*, std::vector<std::uint8_t>>> heads = {
-        {"zeros", std::vector<std::uint8_t>(100, 0)},
-        {"RLE-compressed from the top down", BuildBmp(rle)},
-    };
-    constexpr std::size_t kLength = std::size_t{64} << 20;
-    for (const auto& [name, head] : heads) {
-        SCOPED_TRACE(name);
-        const std::string path = Write(head, std::min(head.size(), kLength));
-        ASSERT_EQ(truncate(path.c_str(), static_cast<off_t>(kLength)), 0);  // the rest sparse zeros
-        const std::uint64_t before = *BytesReadSoFar();
-        EXPECT_EQ(Load(path), nullptr);
-        EXPECT_LT(*BytesReadSoFar() - before, std::uint64_t{1} << 20);
-    }
 }
 
 TEST(FileSave, WritesExactlyTheEncodersBytes) {

@@ -387,16 +387,18 @@ TEST_F(BmpFileLoad, ReadsAFileNamedWithEitherSeparator) {
 
 TEST_F(BmpFileLoad, GivesNoImageForWhatIsNoReadableBmpFile) {
     const std::string text = "not a picture\n";
-    const std::string pipe = (folder_ / "pipe.bmp").string();
-    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
-    const std::vector<std::pair<const char*, std::string>> names = {
+    std::vector<std::pair<const char*, std::string>> names = {
         {"empty name", ""},
         {"missing file", (folder_ / "missing.bmp").string()},
         {"a folder", folder_.string()},
         {"text named .bmp", Write("text.bmp", std::vector<std::uint8_t>(text.begin(), text.end()))},
         {"empty file", Write("empty.bmp", {})},
-        {"a named pipe, which must not block the open", pipe},
     };
+#ifndef _WIN32
+    const std::string pipe = (folder_ / "pipe.bmp").string();
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    names.emplace_back("a named pipe, which must not block the open", pipe);
+#endif
     for (const auto& [why, name] : names) {
         SCOPED_TRACE(why);
         EXPECT_EQ(Load(name), nullptr);

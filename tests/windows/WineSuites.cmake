@@ -11,8 +11,8 @@ add_test(NAME wine_prefix_stop
 set_tests_properties(wine_prefix_start PROPERTIES FIXTURES_SETUP wine TIMEOUT 120)
 set_tests_properties(wine_prefix_stop PROPERTIES FIXTURES_CLEANUP wine)
 
-# The cases that Windows cannot set up are listed, by name, where the suite's
-# sources are chosen (tests/CMakeLists.txt).
+# The cases that Windows cannot set up are in tests/<layer>/posix/, which
+# the Windows build leaves out (tests/CMakeLists.txt).
 function(add_wine_suite target)
   add_test(NAME ${target} COMMAND wine $<TARGET_FILE:${target}> --gtest_brief=1
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests)

@@ -3,7 +3,7 @@
 // texture ticked, hold on to no memory.
 #include <malloc.h>
 
-#include "WizardFixture.h"
+#include "wizard/WizardFixture.h"
 
 namespace {
 

@@ -1,0 +1,110 @@
+// Pictures far larger than memory on the command line, under a limit of the
+// address space that only a child of the test may have.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "cli/HostileFiles.h"
+#include "support/Pictures.h"
+#include "support/ProcessLimits.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <atomic>
+
+// From the sanitizer runtime; GCC installs no header that declares it.
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*, std::size_t),
+                                                         void (*free_hook)(const volatile void*));
+#endif
+
+namespace {
+
+using namespace hostile_files;
+
+#if defined(__SANITIZE_ADDRESS__)
+// The largest single block asked of the allocator while watching is on.
+std::atomic<bool> watching{false};
+std::atomic<std::size_t> largestBlock{0};
+void NoteBlock(const volatile void*, std::size_t size) {
+    if (!watching) return;
+    std::size_t seen = largestBlock;
+    while (size > seen && !largestBlock.compare_exchange_weak(seen, size)) {
+    }
+}
+void ForgetBlock(const volatile void*) {}
+#endif
+
+#if !defined(__SANITIZE_ADDRESS__)
+std::string Sparse(const fs::path& path, int width, int height) {
+    WriteSparseGreyPicture(path, width, height);
+    return path.string();
+}
+#endif
+
+// Pictures far larger than memory, where only 256 MB more address space may
+// be taken: a refusal or a clear error, never a crash, nothing written.
+TEST_F(HostileFilesTest, HugePicturesAreRefusedWithinBoundedMemory) {
+    // Claims of a few kilobytes: one beyond what either decoder takes, one
+    // that the direct reader of 8-bit rows would take if the file held it.
+    const std::string claims[] = {(folder / "claims-60000.bmp").string(), (folder / "claims-20000.bmp").string()};
+    WriteBytes(claims[0], Patched(GreyMap(), {{kWidthField, 60000}, {kHeightField, 60000}}));
+    WriteBytes(claims[1], Patched(GreyMap(), {{kWidthField, 20000}, {kHeightField, 20000}}));
+    const struct {
+        const char* why;
+        std::string path;
+        int mapStatus;
+        std::string mapErrors;
+    } files[] = {
+        // 10.8 GB and 1.2 GB as 24-bit rows.
+        {"a few kilobytes claiming 60000 x 60000", claims[0], 2, kDepthMapRefused},
+        {"a few kilobytes claiming 20000 x 20000", claims[1], 2, kDepthMapRefused},
+#if !defined(__SANITIZE_ADDRESS__)
+        // Under the address sanitizer an allocation that fails ends the
+        // process, so files that really hold such pictures are left to the
+        // plain build.
+        // 3.6 GB present: passed by its headers, as a map of its size is
+        // well within the format; the run finds no memory for its pictures.
+        {"a sparse 3.6 GB file of 60000 x 60000 at 8 bits",
+         Sparse(folder / "sparse-huge.bmp", 60000, 60000), 1, "stereogram: Out of memory\n"},
+        // 400 MB present, 1.2 GB as rows: passed by its headers, so the run
+        // is what finds that its pictures cannot be had.
+        {"a sparse 400 MB file of 20000 x 20000 at 8 bits",
+         Sparse(folder / "sparse-large.bmp", 20000, 20000), 1, "stereogram: Out of memory\n"},
+#endif
+    };
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.why);
+        const std::string fresh = (folder / "fresh.bmp").string();
+        const std::string report = file_safety::InChild([&] {
+            if (!file_safety::LimitAddressSpace(std::size_t{256} << 20)) return std::string("(no limit set)");
+            const Outcome asMap = Call({file.path, fresh});
+            const Outcome asTexture = Call({"--texture", file.path, map, existing});
+            return std::to_string(asMap.status) + "\n" + asMap.errors + std::to_string(asTexture.status) + "\n" +
+                   asTexture.errors;
+        });
+        EXPECT_EQ(report, std::to_string(file.mapStatus) + "\n" + file.mapErrors + "2\n" + kTextureRefused);
+        EXPECT_FALSE(fs::exists(fresh));
+        EXPECT_EQ(ReadBytes(existing), earlierResult);
+    }
+
+#if defined(__SANITIZE_ADDRESS__)
+    // Here the allocator can say what was asked of it: for the claims of
+    // tiny files, no block near the claimed size, not even one that failed.
+    static const bool hooked = __sanitizer_install_malloc_and_free_hooks(NoteBlock, ForgetBlock) != 0;
+    ASSERT_TRUE(hooked);
+    for (const std::string& claim : claims) {
+        SCOPED_TRACE(claim);
+        largestBlock = 0;
+        watching = true;
+        const Outcome outcome = Call({"--texture", claim, claim, (folder / "r.bmp").string()});
+        watching = false;
+        EXPECT_EQ(outcome.status, 2);
+        // The file is read whole (a few kilobytes) and the refusal is text:
+        // 1 MB is far above both and far below even 400 MB of 8-bit rows.
+        EXPECT_GT(largestBlock.load(), 0u) << "the hook saw nothing: it proves nothing";
+        EXPECT_LT(largestBlock.load(), std::size_t{1} << 20);
+    }
+#endif
+}
+
+}  // namespace
