@@ -12,9 +12,9 @@ int MakeFrames(const Arguments& typed, std::ostream& err, bool errIsTerminal) {
     // Each run makes the program's folder the current one: the names are
     // taken from the start folder once, before the first.
     Arguments args = typed;
-    if (args.texture) args.texture = FromStartFolder(*args.texture);
-    args.outDir = FromStartFolder(*args.outDir);
-    for (AnsiString& depthMap : args.files) depthMap = FromStartFolder(depthMap);
+    if (args.texture) args.texture = AbsolutePath(*args.texture);
+    args.outDir = AbsolutePath(*args.outDir);
+    for (AnsiString& depthMap : args.files) depthMap = AbsolutePath(depthMap);
 
     std::map<AnsiString, AnsiString> mapOfName;
     bool clash = false;

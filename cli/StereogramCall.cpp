@@ -17,8 +17,8 @@ namespace {
 // used is a problem here, since no summary would show that it was dropped.
 std::vector<AnsiString> CheckFiles(TModule& module, const Arguments& args, const AnsiString& depthMap,
                                    const AnsiString& result) {
-    ChosenFiles files{FromStartFolder(depthMap), std::nullopt, FromStartFolder(result)};
-    if (args.texture) files.texture = FromStartFolder(*args.texture);
+    ChosenFiles files{AbsolutePath(depthMap), std::nullopt, AbsolutePath(result)};
+    if (args.texture) files.texture = AbsolutePath(*args.texture);
     std::vector<AnsiString> problems = CheckChosenFiles(module, files);
     if (files.texture && !module.UseTexture)
         problems.push_back("-Указан неверный путь к файлу текстуры или этот файл не является корректным BMP файлом");
@@ -26,8 +26,6 @@ std::vector<AnsiString> CheckFiles(TModule& module, const Arguments& args, const
 }
 
 }  // namespace
-
-AnsiString FromStartFolder(const AnsiString& name) { return AbsolutePath(name); }
 
 CallOutcome MakeStereogram(const Arguments& args, const AnsiString& depthMap, const AnsiString& result,
                            GenerationProgress& progress) {

@@ -14,11 +14,8 @@ struct CallOutcome {
     AnsiString message;  // for standard error: empty when done, else whole lines
 };
 
-// Names are taken from the folder where the command was started: the run
-// itself works from the program's folder.
-AnsiString FromStartFolder(const AnsiString& name);
-
 // The stereogram of depthMap saved as result, with the quality, texture and
-// viewing aids of args; names as the user gave them.
+// viewing aids of args; names as the user gave them, taken from the folder
+// where the command was started (the run itself works from the program's).
 CallOutcome MakeStereogram(const Arguments& args, const AnsiString& depthMap, const AnsiString& result,
                            GenerationProgress& progress);
