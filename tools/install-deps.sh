@@ -7,7 +7,7 @@
 set -euo pipefail
 packages=(
   g++ clang cmake ninja-build make
-  libstb-dev libfltk1.3-dev fonts-liberation2
+  libstb-dev libfltk1.3-dev fonts-liberation2 libpng-dev libjpeg62-turbo-dev zlib1g-dev
   libgtest-dev libbenchmark-dev libclang-rt-14-dev
   xvfb xauth xdotool x11-apps x11-utils openbox imagemagick netpbm time
   dpkg-dev file lintian desktop-file-utils man-db
@@ -16,8 +16,9 @@ if [ "${1:-}" = windows ]; then
   # mingw-w64 with posix threads (std::thread), its resource compiler
   # (binutils), the 64-bit Wine that runs the result, and Wine's own fonts:
   # "MS Sans Serif" in every code page, and the frame's Marlett symbols; the
-  # GoogleTest sources for the Windows suites; zip for the users' archive.
-  packages+=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 fonts-wine googletest zip)
+  # GoogleTest sources for the Windows suites; zip for the users' archive;
+  # zlib for the PNG writer.
+  packages+=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 fonts-wine googletest zip libz-mingw-w64-dev)
 fi
 missing=()
 for p in "${packages[@]}"; do
