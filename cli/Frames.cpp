@@ -16,13 +16,15 @@ int MakeFrames(const Arguments& typed, std::ostream& err, bool errIsTerminal) {
     args.outDir = AbsolutePath(*args.outDir);
     for (AnsiString& depthMap : args.files) depthMap = AbsolutePath(depthMap);
 
+    // Names that the system's file systems take for one (on Windows, names
+    // that differ in case) clash too.
     std::map<AnsiString, AnsiString> mapOfName;
     bool clash = false;
     for (const AnsiString& depthMap : typed.files) {
-        const auto [where, added] = mapOfName.emplace(BaseName(depthMap), depthMap);
+        const auto [where, added] = mapOfName.emplace(FileNameKey(BaseName(depthMap)), depthMap);
         if (!added) {
             err << "stereogram: у карт " << where->second << " и " << depthMap << " одно имя кадра \""
-                << where->first << "\"\n";
+                << BaseName(where->second) << "\"\n";
             clash = true;
         }
     }

@@ -15,6 +15,10 @@ bool SetCurrentDir(const AnsiString& dir);
 bool CreateDir(const AnsiString& dir);  // one folder, nothing above it
 AnsiString ExecutablePath();            // full path of the running program
 AnsiString NativePath(const AnsiString& path);  // separators as this system writes them
+// The name as this system's file systems tell names apart: as it stands on
+// POSIX; in upper case on Windows, whose file systems ignore case, so "A.bmp"
+// and "a.BMP" (or "Кадр" and "кАДР") give one key.
+AnsiString FileNameKey(const AnsiString& name);
 
 // The folder whose relative names the program takes, entered at every
 // generation: the executable's own folder, unless the front chose another.

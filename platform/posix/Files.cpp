@@ -50,6 +50,8 @@ AnsiString GetCurrentDir() {
     });
 }
 
+AnsiString FileNameKey(const AnsiString& name) { return name; }
+
 AnsiString AbsolutePath(const AnsiString& path) {
     const AnsiString native = NativePath(path);
     if (native.empty() || native[0] == '/') return native;

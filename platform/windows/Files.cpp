@@ -24,6 +24,14 @@ AnsiString NativePath(const AnsiString& path) {
     return native;
 }
 
+AnsiString FileNameKey(const AnsiString& name) {
+    // The system's own upper-case mapping, which covers Cyrillic as the file
+    // system's comparison does.
+    std::wstring wide = Widen(name);
+    CharUpperBuffW(wide.data(), static_cast<DWORD>(wide.size()));
+    return Narrow(wide.c_str(), static_cast<int>(wide.size()));
+}
+
 bool FileExists(const AnsiString& path) {
     if (path.empty()) return false;
     const DWORD attributes = GetFileAttributesW(SystemPath(path).c_str());

@@ -3,39 +3,20 @@
 #include <filesystem>
 #include <sstream>
 
-#include "CommandLine.h"
-#include "Random.h"
-#include "support/FileSafety.h"
+#include "CliFixture.h"
 #include "support/Pictures.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class CommandLineTest : public file_safety::ScratchFolderTest {
+class CommandLineTest : public CliTest {
 protected:
-    fs::path startFolder;
-    std::ostringstream out, err;
-
     void SetUp() override {
-        ScratchFolderTest::SetUp();
-        RestartRandomSequence();
-        startFolder = fs::current_path();
+        CliTest::SetUp();
         WritePicture(folder / "map.bmp", 100, 30);
         WritePicture(folder / "tall.bmp", 140, 30);
         WritePicture(folder / "short.bmp", 140, 20);
-        fs::current_path(folder);
-    }
-    void TearDown() override {
-        fs::current_path(startFolder);
-        ScratchFolderTest::TearDown();
-    }
-
-    int Run(std::vector<const char*> args) {
-        args.insert(args.begin(), "stereogram");
-        out.str("");
-        err.str("");
-        return RunCommandLine(static_cast<int>(args.size()), args.data(), out, err);
     }
 };
 
@@ -98,6 +79,16 @@ TEST_F(CommandLineTest, RelativeNamesAreTakenFromTheStartFolder) {
     EXPECT_EQ(printed[1], "Загрузка карты глубины... Ок");
     EXPECT_EQ(printed[9], "Очищение ресурсов... Ок");
     EXPECT_EQ(printed[10].rfind("Выполнено за: ", 0), 0u);
+}
+
+// After "--" every argument is a file, even one whose name starts with '-'.
+TEST_F(CommandLineTest, DoubleDashEndsTheOptions) {
+    fs::copy_file(folder / "map.bmp", folder / "-map.bmp");
+    EXPECT_EQ(Run({"-map.bmp", "r.bmp"}), 2);
+    EXPECT_NE(err.str().find("неизвестный параметр -map.bmp"), std::string::npos) << err.str();
+    ASSERT_EQ(Run({"--quality", "100", "--", "-map.bmp", "--guides"}), 0) << err.str();
+    ASSERT_EQ(Run({"--quality", "100", "map.bmp", "r.bmp"}), 0) << err.str();
+    EXPECT_EQ(Bytes("--guides"), Bytes("r.bmp"));
 }
 
 TEST_F(CommandLineTest, FailedRunExitsWithOne) {

@@ -98,6 +98,14 @@ TEST_F(FramesTest, BadFrameArgumentsAreRefused) {
     }
 }
 
+// The form is named in any case, as a result's extension is read.
+TEST_F(FramesTest, FormatInAnyCase) {
+    ASSERT_EQ(Run({"--out-dir", "out", "--format", "PNG", "maps/f0.bmp"}), 0) << err.str();
+    const std::string png = Bytes("out/f0.png");
+    ASSERT_EQ(Run({"--out-dir", "single", "--format", "png", "maps/f0.bmp"}), 0) << err.str();
+    EXPECT_EQ(png, Bytes("single/f0.png"));
+}
+
 // On a terminal the bar, drawn anew in place, ends at all frames done.
 TEST_F(FramesTest, ATerminalSeesABar) {
     ASSERT_EQ(Run({"--out-dir", "out", "maps/f0.bmp", "maps/f1.bmp", "maps/f2.bmp"}, true), 0) << err.str();
