@@ -2,7 +2,7 @@
 // would overwrite each other, so their maps are refused as one name.
 #include <gtest/gtest.h>
 
-#include "CliFixture.h"
+#include "cli/CliFixture.h"
 #include "support/Pictures.h"
 
 namespace {
