@@ -82,7 +82,7 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
     if (args.Reveal()) return RevealFile(args, out, err);
     if (args.Frames()) return MakeFrames(args, err, errIsTerminal);
 
-    PrintedProgress progress(out);
+    PrintedProgress progress(ReportStream(args.files[1], out, err));
     const CallOutcome outcome = MakeStereogram(args, args.files[0], args.files[1], progress);
     err << outcome.message;
     return outcome.status;

@@ -63,9 +63,10 @@ TEST_F(HostileFilesTest, HugePicturesAreRefusedWithinBoundedMemory) {
         // process, so files that really hold such pictures are left to the
         // plain build.
         // 3.6 GB present: passed by its headers, as a map of its size is
-        // well within the format; the run finds no memory for its pictures.
-        {"a sparse 3.6 GB file of 60000 x 60000 at 8 bits",
-         Sparse(folder / "sparse-huge.bmp", 60000, 60000), 1, "stereogram: Out of memory\n"},
+        // well within the format; its stereogram's BMP (10.8 GB) is not,
+        // which the checks say before anything is reserved.
+        {"a sparse 3.6 GB file of 60000 x 60000 at 8 bits", Sparse(folder / "sparse-huge.bmp", 60000, 60000), 2,
+         "Обнаружены следующие ошибки:\n-Стереограмма 60000 x 60000 слишком велика для BMP файла (больше 4 ГБ)\n"},
         // 400 MB present, 1.2 GB as rows: passed by its headers, so the run
         // is what finds that its pictures cannot be had.
         {"a sparse 400 MB file of 20000 x 20000 at 8 bits",
