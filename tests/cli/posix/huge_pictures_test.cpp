@@ -108,4 +108,21 @@ TEST_F(HostileFilesTest, HugePicturesAreRefusedWithinBoundedMemory) {
 #endif
 }
 
+#if !defined(__SANITIZE_ADDRESS__)
+// --reveal of a stereogram whose relief memory cannot hold says so in the
+// platform's words, as a run does, and writes nothing: the 8-bit stereogram
+// (400 MB) is read within the limit, its 24-bit relief (1.2 GB) is not.
+TEST_F(HostileFilesTest, RevealWithoutMemoryIsOutOfMemory) {
+    const std::string stereogram = Sparse(folder / "sparse-large.bmp", 20000, 20000);
+    const std::string relief = (folder / "relief.png").string();
+    const std::string report = file_safety::InChild([&] {
+        if (!file_safety::LimitAddressSpace(std::size_t{640} << 20)) return std::string("(no limit set)");
+        const Outcome outcome = Call({"--reveal", stereogram, relief});
+        return std::to_string(outcome.status) + "\n" + outcome.errors + outcome.printed;
+    });
+    EXPECT_EQ(report, "1\nstereogram: Out of memory\n");
+    EXPECT_FALSE(fs::exists(relief));
+}
+#endif
+
 }  // namespace
