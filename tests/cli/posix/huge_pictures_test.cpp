@@ -123,6 +123,18 @@ TEST_F(HostileFilesTest, RevealWithoutMemoryIsOutOfMemory) {
     EXPECT_EQ(report, "1\nstereogram: Out of memory\n");
     EXPECT_FALSE(fs::exists(relief));
 }
+
+// The guides' strip counts: a map whose stereogram's BMP would just fit
+// (54 + 196,608 × 21,797 bytes) is refused with the strip's rows, at most 49.
+TEST_F(HostileFilesTest, GuidesStripCountsInTheBmpLimit) {
+    const std::string wide = Sparse(folder / "wide.bmp", 65536, 21797);
+    const std::string fresh = (folder / "fresh.bmp").string();
+    const Outcome outcome = Call({"--guides", wide, fresh});
+    EXPECT_EQ(outcome.status, 2);
+    EXPECT_EQ(outcome.errors, "Обнаружены следующие ошибки:\n"
+                              "-Стереограмма 65536 x 21846 слишком велика для BMP файла (больше 4 ГБ)\n");
+    EXPECT_FALSE(fs::exists(fresh));
+}
 #endif
 
 }  // namespace
