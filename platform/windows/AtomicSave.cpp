@@ -54,16 +54,10 @@ private:
     std::set<std::wstring> names_;
 };
 
-// The longest name that the volume holding folder takes, in UTF-16 units.
-DWORD LongestNameIn(const std::wstring& folder) {
-    wchar_t volume[MAX_PATH + 1];
-    DWORD longest = 0;
-    const std::wstring probe = folder.empty() ? std::wstring(L".") : folder;
-    if (!GetVolumePathNameW(probe.c_str(), volume, MAX_PATH + 1) ||
-        !GetVolumeInformationW(volume, nullptr, 0, nullptr, &longest, nullptr, nullptr, 0))
-        return MAX_PATH;  // unknown: the creation of the file decides
-    return longest;
-}
+// The longest name of a file that Windows' file systems take (NTFS, FAT's
+// long names, exFAT, ReFS), in UTF-16 units. Asking the volume instead needs
+// its root opened, which Wine refuses for its drives with a warning.
+constexpr std::size_t kLongestName = 255;
 
 void Close(HANDLE& file) {
     if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
@@ -136,7 +130,7 @@ AtomicSave::Target::Target(const AnsiString& path) : shown_(path) {
     } else {
         const DWORD error = GetLastError();
         if (error != ERROR_FILE_NOT_FOUND) throw cannotCreate;  // not writable, or its folder is missing
-        if (Widen(name).size() > LongestNameIn(SystemPath(folder))) throw cannotCreate;
+        if (Widen(name).size() > kLongestName) throw cannotCreate;
     }
     if (MakeTemporary(folder)) {
         Close(existing);
