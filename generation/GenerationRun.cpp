@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <new>
 
-#include "Clock.h"
 #include "AtomicSave.h"
+#include "Clock.h"
 #include "Data.h"
 #include "Exception.h"
 #include "Files.h"
