@@ -16,6 +16,7 @@
 #include "cli/CliFixture.h"
 #include "support/Fifo.h"
 #include "support/Pictures.h"
+#include "support/ProcessLimits.h"
 
 namespace {
 
@@ -112,7 +113,7 @@ TEST_F(StreamsAndLinksTest, FifoResultHoldsTheFileAloneAndTheProgressGoesToError
 // Run as root, a character device node of the test's own (the null device's
 // numbers) takes the picture and stays a device.
 TEST_F(StreamsAndLinksTest, CharacterDeviceStaysADevice) {
-    if (geteuid() != 0) GTEST_SKIP() << "only root makes device nodes";
+    if (const std::string why = file_safety::NoDevicesIn(folder); !why.empty()) GTEST_SKIP() << why;
     ASSERT_EQ(mknod((folder / "null").c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);
     EXPECT_EQ(Run({"map.bmp", "null"}), 0) << err.str();
     EXPECT_TRUE(fs::is_character_file(folder / "null"));

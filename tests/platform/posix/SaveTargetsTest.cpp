@@ -257,7 +257,7 @@ TEST_F(SaveTargetsTest, FifoTakesTheBytesAsAStream) {
 // device (here the null device's numbers) is written as a stream and stays;
 // a block device (of a number no driver holds) and a socket are refused.
 TEST_F(SaveTargetsTest, CharacterDeviceTakesTheBytesAndOtherKindsAreRefused) {
-    if (geteuid() != 0) GTEST_SKIP() << "only root makes device nodes";
+    if (const std::string why = file_safety::NoDevicesIn(folder); !why.empty()) GTEST_SKIP() << why;
     const struct {
         const char* name;
         std::function<bool(const fs::path&)> make;
