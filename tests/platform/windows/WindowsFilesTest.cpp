@@ -111,6 +111,16 @@ TEST_F(WindowsFiles, ReadOnlyResultIsRefusedAndKept) {
     EXPECT_EQ(Listing(folder), "r.bmp");
 }
 
+// A file of two names is written in place, so that both show the picture.
+TEST_F(WindowsFiles, EveryNameOfAFileShowsTheNewPicture) {
+    Save(At("r.bmp"), 2, 2);
+    fs::create_hard_link(folder / "r.bmp", folder / "other.bmp");
+    Save(At("r.bmp"), 5, 3);
+    EXPECT_EQ(SizeOf(At("r.bmp")), std::make_pair(5, 3));
+    EXPECT_EQ(SizeOf(At("other.bmp")), std::make_pair(5, 3));
+    EXPECT_EQ(Listing(folder), "other.bmp r.bmp");
+}
+
 // The null device takes the bytes as a stream, and no file is made for it.
 TEST_F(WindowsFiles, NullDeviceTakesTheBytes) {
     ASSERT_TRUE(SetCurrentDir(Utf8(folder)));
