@@ -1,8 +1,10 @@
 // What Windows does otherwise than POSIX, at the platform's file calls: a save
-// replaces an existing file (rename does not there), files are binary (text
-// mode ends a read at a 0x1A byte and turns 0x0A into 0x0D 0x0A), and names
-// are UTF-16 at the system, so Cyrillic names and names longer than the
-// system's 260 characters work.
+// replaces an existing file (rename does not there) but not one marked
+// read-only, writes a file of several names in place and the null device as a
+// stream; one file is known by its volume and index whatever its spelling;
+// files are binary (text mode ends a read at a 0x1A byte and turns 0x0A into
+// 0x0D 0x0A), and names are UTF-16 at the system, so Cyrillic names and names
+// longer than the system's 260 characters work.
 #include <algorithm>
 #include <array>
 #include <cstdint>
