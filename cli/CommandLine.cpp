@@ -53,6 +53,11 @@ constexpr const char* kUsage =
     "                  где ничего ещё не повторяется, рельеф продолжен от соседних\n"
     "                  точек.\n"
     "\n"
+    "RESULT (и OUT) может быть FIFO или устройством, например /dev/stdout: файл\n"
+    "пишется в него потоком, а строки этапов идут в поток ошибок. Результат не\n"
+    "может быть файлом карты глубины, текстуры или стереограммы (под любым\n"
+    "именем) и BMP файлом больше 4 ГБ.\n"
+    "\n"
     "Относительные пути берутся от папки, из которой запущена команда.\n"
     "Код выхода: 0 готово, 1 генерация не удалась, 2 неверные аргументы или файлы.\n";
 
@@ -84,7 +89,7 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
     if (args.Reveal()) return RevealFile(args, out, err);
     if (args.Frames()) return MakeFrames(args, err, errIsTerminal);
 
-    PrintedProgress progress(out);
+    PrintedProgress progress(ReportStream(args.files[1], out, err));
     const CallOutcome outcome = MakeStereogram(args, args.files[0], args.files[1], progress);
     err << outcome.message;
     return outcome.status;

@@ -45,7 +45,9 @@ void WritePng(const TBitmap& bitmap, const ByteSink& sink) {
         throw Exception("Stream write error");
 }
 
-void SaveResultFile(const AnsiString& path, const TBitmap& bitmap) {
-    if (!HasExtension(path, ".png")) return SaveBitmapFile(path, bitmap);
-    SaveAtomically(path, [&bitmap](const ByteSink& sink) { WritePng(bitmap, sink); });
+bool SavesBmp(const AnsiString& path) { return !HasExtension(path, ".png"); }
+
+void SaveResultFile(AtomicSave& file, const TBitmap& bitmap) {
+    if (SavesBmp(file.Path())) return SaveBitmapFile(file, bitmap);
+    file.Write([&bitmap](const ByteSink& sink) { WritePng(bitmap, sink); });
 }

@@ -1,6 +1,7 @@
 #include "StereogramCall.h"
 
 #include <exception>
+#include <limits>
 #include <vector>
 
 #include "CrossEyed.h"
@@ -33,11 +34,14 @@ CallOutcome MakeStereogram(const Arguments& args, const AnsiString& depthMap, co
     module.Quality = args.quality;
     module.Files.loadDepthMap = args.crossEyed ? LoadInvertedPicture : LoadAnyPicture;
     module.Files.loadTexture = LoadAnyPicture;
-    module.Files.save = [&module, guides = args.guides](const AnsiString& path, const TBitmap& stereogram) {
+    module.Files.savesBmp = SavesBmp;
+    // The strip of the farthest-apart marks is the highest.
+    module.Files.addedRows = args.guides ? GuideStripHeight(std::numeric_limits<int>::max()) : 0;
+    module.Files.save = [&module, guides = args.guides](AtomicSave& file, const TBitmap& stereogram) {
         if (guides)
-            SaveResultFile(path, *WithGuides(stereogram, FarthestSeparation(module)));
+            SaveResultFile(file, *WithGuides(stereogram, FarthestSeparation(module)));
         else
-            SaveResultFile(path, stereogram);
+            SaveResultFile(file, stereogram);
     };
 
     const std::vector<AnsiString> problems = CheckFiles(module, args, depthMap, result);
@@ -48,4 +52,9 @@ CallOutcome MakeStereogram(const Arguments& args, const AnsiString& depthMap, co
         return {kRunFailed, AnsiString("stereogram: ") + error.what() + "\n"};
     }
     return {};
+}
+
+std::ostream& ReportStream(const AnsiString& result, std::ostream& out, std::ostream& err) {
+    const AnsiString path = AbsolutePath(result);
+    return IsStream(path) || IsStandardOutput(path) ? err : out;
 }

@@ -8,4 +8,4 @@ bool LoadBitmapFile(const AnsiString& path, std::unique_ptr<TBitmap>& slot) {
     return image != nullptr;
 }
 
-void SaveBitmapFile(const AnsiString& path, const TBitmap& bitmap) { bitmap.SaveToFile(path); }
+void SaveBitmapFile(AtomicSave& file, const TBitmap& bitmap) { bitmap.SaveTo(file); }

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "AnsiString.h"
+#include "AtomicSave.h"
 #include "Bitmap.h"
 #include "Component.h"
 #include "GenerationProgress.h"
@@ -21,7 +22,9 @@ constexpr float kRunViewDistance = 20.0f;
 
 // Reads a BMP file into a new bitmap stored in slot; true when it yielded an image.
 bool LoadBitmapFile(const AnsiString& path, std::unique_ptr<TBitmap>& slot);
-void SaveBitmapFile(const AnsiString& path, const TBitmap& bitmap);
+// Writes the bitmap as a BMP file into the save that the run opened for it
+// before its work.
+void SaveBitmapFile(AtomicSave& file, const TBitmap& bitmap);
 
 // How the file checks and the run read and write pictures: BMP files, unless
 // a front hands them readers and a writer of its own (the command line reads
@@ -30,7 +33,12 @@ struct PictureFiles {
     using Loader = std::function<bool(const AnsiString& path, std::unique_ptr<TBitmap>& slot)>;
     Loader loadDepthMap = LoadBitmapFile;  // the checks and the run's load stage
     Loader loadTexture = LoadBitmapFile;   // the checks
-    std::function<void(const AnsiString& path, const TBitmap& stereogram)> save = SaveBitmapFile;  // the save stage
+    // Whether save writes a result of that name as a BMP, whose file must
+    // stay below the format's 4 GB (the checks), and how many rows at most
+    // it adds above the stereogram.
+    std::function<bool(const AnsiString& path)> savesBmp = [](const AnsiString&) { return true; };
+    int addedRows = 0;
+    std::function<void(AtomicSave& file, const TBitmap& stereogram)> save = SaveBitmapFile;  // the save stage
 };
 
 class TModule : public TDataModule {

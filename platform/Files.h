@@ -4,6 +4,15 @@
 #include "AnsiString.h"
 
 bool FileExists(const AnsiString& path);  // an existing file, not a folder
+// True when both names lead, once their links are followed, to one existing
+// file: the same device and inode (on Windows, the same volume and file index).
+bool SameFile(const AnsiString& a, const AnsiString& b);
+// True when the name leads to a stream, which a save writes as it comes
+// instead of replacing a file: a FIFO or a character device (a terminal,
+// /dev/null; on Windows NUL, CON, a pipe).
+bool IsStream(const AnsiString& path);
+// True when the name leads to the file that standard output writes.
+bool IsStandardOutput(const AnsiString& path);
 // The path up to its last separator or colon; a final separator is dropped
 // unless it is the first character or follows a colon or another separator.
 AnsiString ExtractFileDir(const AnsiString& path);

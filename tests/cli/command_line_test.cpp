@@ -91,10 +91,11 @@ TEST_F(CommandLineTest, DoubleDashEndsTheOptions) {
     EXPECT_EQ(Bytes("--guides"), Bytes("r.bmp"));
 }
 
+// A result that cannot be made fails before any work: no stage is begun.
 TEST_F(CommandLineTest, FailedRunExitsWithOne) {
     EXPECT_EQ(Run({"map.bmp", "a/b/r.bmp"}), 1);
-    EXPECT_NE(err.str().find("Cannot create file"), std::string::npos) << err.str();
-    EXPECT_NE(out.str().find("Сохранение изображения... В процессе"), std::string::npos);
+    EXPECT_EQ(err.str(), "stereogram: Cannot create file " + (folder / "a" / "b" / "r.bmp").string() + "\n");
+    EXPECT_EQ(out.str(), "");
 }
 
 }  // namespace

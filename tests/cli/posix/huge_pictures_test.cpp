@@ -63,9 +63,10 @@ TEST_F(HostileFilesTest, HugePicturesAreRefusedWithinBoundedMemory) {
         // process, so files that really hold such pictures are left to the
         // plain build.
         // 3.6 GB present: passed by its headers, as a map of its size is
-        // well within the format; the run finds no memory for its pictures.
-        {"a sparse 3.6 GB file of 60000 x 60000 at 8 bits",
-         Sparse(folder / "sparse-huge.bmp", 60000, 60000), 1, "stereogram: Out of memory\n"},
+        // well within the format; its stereogram's BMP (10.8 GB) is not,
+        // which the checks say before anything is reserved.
+        {"a sparse 3.6 GB file of 60000 x 60000 at 8 bits", Sparse(folder / "sparse-huge.bmp", 60000, 60000), 2,
+         "Обнаружены следующие ошибки:\n-Стереограмма 60000 x 60000 слишком велика для BMP файла (больше 4 ГБ)\n"},
         // 400 MB present, 1.2 GB as rows: passed by its headers, so the run
         // is what finds that its pictures cannot be had.
         {"a sparse 400 MB file of 20000 x 20000 at 8 bits",
@@ -106,5 +107,34 @@ TEST_F(HostileFilesTest, HugePicturesAreRefusedWithinBoundedMemory) {
     }
 #endif
 }
+
+#if !defined(__SANITIZE_ADDRESS__)
+// --reveal of a stereogram whose relief memory cannot hold says so in the
+// platform's words, as a run does, and writes nothing: the 8-bit stereogram
+// (400 MB) is read within the limit, its 24-bit relief (1.2 GB) is not.
+TEST_F(HostileFilesTest, RevealWithoutMemoryIsOutOfMemory) {
+    const std::string stereogram = Sparse(folder / "sparse-large.bmp", 20000, 20000);
+    const std::string relief = (folder / "relief.png").string();
+    const std::string report = file_safety::InChild([&] {
+        if (!file_safety::LimitAddressSpace(std::size_t{640} << 20)) return std::string("(no limit set)");
+        const Outcome outcome = Call({"--reveal", stereogram, relief});
+        return std::to_string(outcome.status) + "\n" + outcome.errors + outcome.printed;
+    });
+    EXPECT_EQ(report, "1\nstereogram: Out of memory\n");
+    EXPECT_FALSE(fs::exists(relief));
+}
+
+// The guides' strip counts: a map whose stereogram's BMP would just fit
+// (54 + 196,608 × 21,797 bytes) is refused with the strip's rows, at most 49.
+TEST_F(HostileFilesTest, GuidesStripCountsInTheBmpLimit) {
+    const std::string wide = Sparse(folder / "wide.bmp", 65536, 21797);
+    const std::string fresh = (folder / "fresh.bmp").string();
+    const Outcome outcome = Call({"--guides", wide, fresh});
+    EXPECT_EQ(outcome.status, 2);
+    EXPECT_EQ(outcome.errors, "Обнаружены следующие ошибки:\n"
+                              "-Стереограмма 65536 x 21846 слишком велика для BMP файла (больше 4 ГБ)\n");
+    EXPECT_FALSE(fs::exists(fresh));
+}
+#endif
 
 }  // namespace

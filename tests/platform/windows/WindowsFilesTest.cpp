@@ -1,8 +1,10 @@
 // What Windows does otherwise than POSIX, at the platform's file calls: a save
-// replaces an existing file (rename does not there), files are binary (text
-// mode ends a read at a 0x1A byte and turns 0x0A into 0x0D 0x0A), and names
-// are UTF-16 at the system, so Cyrillic names and names longer than the
-// system's 260 characters work.
+// replaces an existing file (rename does not there) but not one marked
+// read-only, writes a file of several names in place and the null device as a
+// stream; one file is known by its volume and index whatever its spelling;
+// files are binary (text mode ends a read at a 0x1A byte and turns 0x0A into
+// 0x0D 0x0A), and names are UTF-16 at the system, so Cyrillic names and names
+// longer than the system's 260 characters work.
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -16,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include "Bitmap.h"
+#include "Exception.h"
 #include "Files.h"
 #include "ImageLoader.h"
 #include "support/FileSafety.h"
@@ -90,6 +93,57 @@ TEST_F(WindowsFiles, SavingReplacesAnExistingResultAndLeavesNoTemporaryFile) {
     EXPECT_EQ(SizeOf(At("r.bmp")), std::make_pair(5, 3));
     EXPECT_EQ(fs::file_size(folder / "r.bmp"), SavedSize(5, 3));
     EXPECT_EQ(Listing(folder), "r.bmp");
+}
+
+// A file marked read-only is one the user meant to keep: refused by its
+// attribute, which a rename would pass over (Wine's replaces it).
+TEST_F(WindowsFiles, ReadOnlyResultIsRefusedAndKept) {
+    Save(At("r.bmp"), 2, 2);
+    // Without write permission: the read-only attribute, on Windows.
+    fs::permissions(folder / "r.bmp", fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    try {
+        Save(At("r.bmp"), 5, 3);
+        ADD_FAILURE() << "saved over a read-only file";
+    } catch (const Exception& error) {
+        EXPECT_EQ(error.Message(), "Cannot create file " + At("r.bmp"));
+    }
+    EXPECT_EQ(SizeOf(At("r.bmp")), std::make_pair(2, 2));
+    fs::permissions(folder / "r.bmp", fs::perms::owner_write, fs::perm_options::add);
+    EXPECT_EQ(Listing(folder), "r.bmp");
+}
+
+// A file of two names is written in place, so that both show the picture.
+TEST_F(WindowsFiles, EveryNameOfAFileShowsTheNewPicture) {
+    Save(At("r.bmp"), 2, 2);
+    fs::create_hard_link(folder / "r.bmp", folder / "other.bmp");
+    Save(At("r.bmp"), 5, 3);
+    EXPECT_EQ(SizeOf(At("r.bmp")), std::make_pair(5, 3));
+    EXPECT_EQ(SizeOf(At("other.bmp")), std::make_pair(5, 3));
+    EXPECT_EQ(Listing(folder), "other.bmp r.bmp");
+}
+
+// The null device takes the bytes as a stream, and no file is made for it.
+TEST_F(WindowsFiles, NullDeviceTakesTheBytes) {
+    ASSERT_TRUE(SetCurrentDir(Utf8(folder)));
+    EXPECT_TRUE(IsStream("NUL"));
+    Save("NUL", 5, 3);
+    EXPECT_EQ(Listing(folder), "");
+    EXPECT_FALSE(IsStream(At("missing.bmp")));
+}
+
+// One file by its names: the same volume and file index, whatever the
+// spelling; another file, or none, is not the same.
+TEST_F(WindowsFiles, SameFileIsTheSameWhateverItsSpelling) {
+    Save(At("a.bmp"), 2, 2);
+    Save(At("b.bmp"), 2, 2);
+    ASSERT_TRUE(CreateDir(At("sub")));
+    EXPECT_TRUE(SameFile(At("a.bmp"), At("sub\\..\\a.bmp")));
+    EXPECT_TRUE(SameFile(At("a.bmp"), At("A.BMP")));
+    EXPECT_TRUE(SameFile(At("a.bmp"), Utf8(folder) + "/a.bmp"));
+    EXPECT_FALSE(SameFile(At("a.bmp"), At("b.bmp")));
+    EXPECT_FALSE(SameFile(At("a.bmp"), At("missing.bmp")));
+    EXPECT_FALSE(SameFile(At("missing.bmp"), At("missing.bmp")));
 }
 
 TEST_F(WindowsFiles, BytesThatTextModeWouldChangeAreReadAndWrittenAsTheyAre) {

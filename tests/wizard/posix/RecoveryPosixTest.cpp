@@ -27,7 +27,7 @@ const RecoveryCase kCases[] = {
          fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
          return "Cannot create file " + result;
      },
-     kSaving, "ro/out.bmp", "ro", "out.bmp",
+     kBeforeTheStages, "ro/out.bmp", "ro", "out.bmp",
      [](const TemporaryFolder& f) {
          fs::permissions(f.Path("ro").c_str(), fs::perms::owner_all);
          fs::permissions(f.Path("ro/out.bmp").c_str(), fs::perms::owner_read | fs::perms::owner_write);
