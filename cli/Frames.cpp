@@ -8,19 +8,12 @@
 #include "Random.h"
 #include "StereogramCall.h"
 
-int MakeFrames(const Arguments& typed, std::ostream& err, bool errIsTerminal) {
-    // Each run makes the program's folder the current one: the names are
-    // taken from the start folder once, before the first.
-    Arguments args = typed;
-    if (args.texture) args.texture = AbsolutePath(*args.texture);
-    args.outDir = AbsolutePath(*args.outDir);
-    for (AnsiString& depthMap : args.files) depthMap = AbsolutePath(depthMap);
-
+int MakeFrames(const Arguments& args, std::ostream& err, bool errIsTerminal) {
     // Names that the system's file systems take for one (on Windows, names
     // that differ in case) clash too.
     std::map<AnsiString, AnsiString> mapOfName;
     bool clash = false;
-    for (const AnsiString& depthMap : typed.files) {
+    for (const AnsiString& depthMap : args.files) {
         const auto [where, added] = mapOfName.emplace(FileNameKey(BaseName(depthMap)), depthMap);
         if (!added) {
             err << "stereogram: у карт " << where->second << " и " << depthMap << " одно имя кадра \""
@@ -41,7 +34,7 @@ int MakeFrames(const Arguments& typed, std::ostream& err, bool errIsTerminal) {
         if (outcome.status == kDone) {
             report.FrameDone(result);
         } else {
-            report.FrameFailed(typed.files[i], outcome.message);
+            report.FrameFailed(args.files[i], outcome.message);
             status = kRunFailed;
         }
     }

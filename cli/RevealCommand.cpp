@@ -11,7 +11,7 @@
 #include "StereogramCall.h"
 
 int RevealFile(const Arguments& args, std::ostream& out, std::ostream& err) {
-    const AnsiString from = AbsolutePath(*args.revealFrom), to = AbsolutePath(*args.revealTo);
+    const AnsiString &from = *args.revealFrom, &to = *args.revealTo;
     std::unique_ptr<TBitmap> stereogram;
     if (!FileExists(from) || !LoadAnyPicture(from, stereogram)) {
         err << ProblemList({"-Указан неверный путь к файлу стереограммы или этот файл не является картинкой, "
