@@ -1,6 +1,7 @@
 #include "CommandLine.h"
 
 #include "Arguments.h"
+#include "Files.h"
 #include "Frames.h"
 #include "RevealCommand.h"
 #include "StereogramCall.h"
@@ -75,6 +76,10 @@ private:
 }  // namespace
 
 int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::ostream& err, bool errIsTerminal) {
+    // Every run enters the program's folder: here that is the folder where
+    // the command was started, so relative names stay relative, also below a
+    // folder too deep for an absolute name.
+    SetProgramFolder(".");
     Arguments args;
     const std::vector<AnsiString> argumentProblems = ParseArguments(argc, argv, args);
     if (args.help) {

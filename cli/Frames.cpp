@@ -17,41 +17,33 @@ AnsiString FrameResult(const Arguments& args, const AnsiString& depthMap) {
 }
 
 // A frame's result that is the file of a map (its own or another's, read by a
-// later frame) or of the texture would destroy it: the lines that name them,
-// for the maps as typed.
-std::vector<AnsiString> InputsDestroyed(const Arguments& args, const std::vector<AnsiString>& typedMaps) {
+// later frame) or of the texture would destroy it: the lines that name them.
+std::vector<AnsiString> InputsDestroyed(const Arguments& args) {
     std::vector<AnsiString> problems;
     for (std::size_t i = 0; i < args.files.size(); ++i) {
         const AnsiString result = FrameResult(args, args.files[i]);
         for (std::size_t j = 0; j < args.files.size(); ++j)
             if (SameFile(result, args.files[j]))
-                problems.push_back("-Кадр из карты " + typedMaps[i] + " совпадает с файлом карты глубины " +
-                                   typedMaps[j]);
+                problems.push_back("-Кадр из карты " + args.files[i] + " совпадает с файлом карты глубины " +
+                                   args.files[j]);
         if (args.texture && SameFile(result, *args.texture))
-            problems.push_back("-Кадр из карты " + typedMaps[i] + " совпадает с файлом текстуры");
+            problems.push_back("-Кадр из карты " + args.files[i] + " совпадает с файлом текстуры");
     }
     return problems;
 }
 
 }  // namespace
 
-int MakeFrames(const Arguments& typed, std::ostream& err, bool errIsTerminal) {
-    if (typed.outDir->empty()) {
+int MakeFrames(const Arguments& args, std::ostream& err, bool errIsTerminal) {
+    if (args.outDir->empty()) {
         err << ProblemList({kResultNameProblem});
         return kRefused;
     }
-    // Each run makes the program's folder the current one: the names are
-    // taken from the start folder once, before the first.
-    Arguments args = typed;
-    if (args.texture) args.texture = AbsolutePath(*args.texture);
-    args.outDir = AbsolutePath(*args.outDir);
-    for (AnsiString& depthMap : args.files) depthMap = AbsolutePath(depthMap);
-
     // Names that the system's file systems take for one (on Windows, names
     // that differ in case) clash too.
     std::map<AnsiString, AnsiString> mapOfName;
     bool clash = false;
-    for (const AnsiString& depthMap : typed.files) {
+    for (const AnsiString& depthMap : args.files) {
         const auto [where, added] = mapOfName.emplace(FileNameKey(BaseName(depthMap)), depthMap);
         if (!added) {
             err << "stereogram: у карт " << where->second << " и " << depthMap << " одно имя кадра \""
@@ -59,7 +51,7 @@ int MakeFrames(const Arguments& typed, std::ostream& err, bool errIsTerminal) {
             clash = true;
         }
     }
-    const std::vector<AnsiString> destroyed = InputsDestroyed(args, typed.files);
+    const std::vector<AnsiString> destroyed = InputsDestroyed(args);
     if (!destroyed.empty()) err << ProblemList(destroyed);
     if (clash || !destroyed.empty()) return kRefused;
 
@@ -74,7 +66,7 @@ int MakeFrames(const Arguments& typed, std::ostream& err, bool errIsTerminal) {
         if (outcome.status == kDone) {
             report.FrameDone(result);
         } else {
-            report.FrameFailed(typed.files[i], outcome.message);
+            report.FrameFailed(args.files[i], outcome.message);
             status = kRunFailed;
         }
     }

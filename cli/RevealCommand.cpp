@@ -37,7 +37,7 @@ std::vector<AnsiString> CheckRevealFiles(const AnsiString& from, const AnsiStrin
 }  // namespace
 
 int RevealFile(const Arguments& args, std::ostream& out, std::ostream& err) {
-    const AnsiString from = AbsolutePath(*args.revealFrom), to = AbsolutePath(*args.revealTo);
+    const AnsiString &from = *args.revealFrom, &to = *args.revealTo;
     std::ostream& report = ReportStream(to, out, err);
     try {
         std::unique_ptr<TBitmap> stereogram;

@@ -18,8 +18,8 @@ namespace {
 // used is a problem here, since no summary would show that it was dropped.
 std::vector<AnsiString> CheckFiles(TModule& module, const Arguments& args, const AnsiString& depthMap,
                                    const AnsiString& result) {
-    ChosenFiles files{AbsolutePath(depthMap), std::nullopt, AbsolutePath(result)};
-    if (args.texture) files.texture = AbsolutePath(*args.texture);
+    ChosenFiles files{depthMap, std::nullopt, result};
+    if (args.texture) files.texture = *args.texture;
     std::vector<AnsiString> problems = CheckChosenFiles(module, files);
     if (files.texture && !module.UseTexture)
         problems.push_back("-Указан неверный путь к файлу текстуры или этот файл не является корректным BMP файлом");
@@ -55,6 +55,5 @@ CallOutcome MakeStereogram(const Arguments& args, const AnsiString& depthMap, co
 }
 
 std::ostream& ReportStream(const AnsiString& result, std::ostream& out, std::ostream& err) {
-    const AnsiString path = AbsolutePath(result);
-    return IsStream(path) || IsStandardOutput(path) ? err : out;
+    return IsStream(result) || IsStandardOutput(result) ? err : out;
 }

@@ -17,8 +17,8 @@ struct CallOutcome {
 };
 
 // The stereogram of depthMap saved as result, with the quality, texture and
-// viewing aids of args; names as the user gave them, taken from the folder
-// where the command was started (the run itself works from the program's).
+// viewing aids of args; names as the user gave them, taken from the current
+// folder, which the command line makes the program's for its runs.
 CallOutcome MakeStereogram(const Arguments& args, const AnsiString& depthMap, const AnsiString& result,
                            GenerationProgress& progress);
 

@@ -17,9 +17,6 @@ bool IsStandardOutput(const AnsiString& path);
 // unless it is the first character or follows a colon or another separator.
 AnsiString ExtractFileDir(const AnsiString& path);
 AnsiString GetCurrentDir();
-// The path in this system's form, taken from the current directory unless it
-// is absolute; an empty path stays empty.
-AnsiString AbsolutePath(const AnsiString& path);
 bool SetCurrentDir(const AnsiString& dir);
 bool CreateDir(const AnsiString& dir);  // one folder, nothing above it
 AnsiString ExecutablePath();            // full path of the running program

@@ -69,12 +69,6 @@ AnsiString GetCurrentDir() {
 
 AnsiString FileNameKey(const AnsiString& name) { return name; }
 
-AnsiString AbsolutePath(const AnsiString& path) {
-    const AnsiString native = NativePath(path);
-    if (native.empty() || native[0] == '/') return native;
-    return GetCurrentDir() + "/" + native;
-}
-
 bool SetCurrentDir(const AnsiString& dir) { return chdir(NativePath(dir).c_str()) == 0; }
 
 bool CreateDir(const AnsiString& dir) { return mkdir(NativePath(dir).c_str(), 0777) == 0; }

@@ -13,12 +13,6 @@
 #include "SystemPath.h"
 #include "Utf16.h"
 
-namespace {
-
-bool IsSeparator(char c) { return c == '\\' || c == '/'; }
-
-}  // namespace
-
 AnsiString NativePath(const AnsiString& path) {
     AnsiString native = path;
     std::replace(native.begin(), native.end(), '/', '\\');
@@ -101,26 +95,6 @@ AnsiString GetCurrentDir() {
     const DWORD length = GetCurrentDirectoryW(needed, dir.data());
     if (length == 0 || length >= needed) return AnsiString();
     return Narrow(dir.c_str(), static_cast<int>(length));
-}
-
-// Absolute: "C:\…" and "C:…" (a drive letter), "\\server\share\…" (UNC) and
-// "\…" or "/…", which is rooted on the drive of the current directory.
-AnsiString AbsolutePath(const AnsiString& path) {
-    const AnsiString native = NativePath(path);
-    if (native.empty() || (native.size() >= 2 && native[1] == ':')) return native;
-    const AnsiString current = GetCurrentDir();
-    if (IsSeparator(native[0])) {
-        if (native.size() >= 2 && IsSeparator(native[1])) return native;
-        // The root of the current directory: "C:" or "\\server\share".
-        std::size_t root = 2;
-        if (current.starts_with("\\\\")) {
-            root = current.find('\\', 2);
-            root = root == AnsiString::npos ? current.size() : current.find('\\', root + 1);
-            if (root == AnsiString::npos) root = current.size();
-        }
-        return current.substr(0, root) + native;
-    }
-    return current + (current.ends_with('\\') ? "" : "\\") + native;
 }
 
 bool SetCurrentDir(const AnsiString& dir) { return !dir.empty() && SetCurrentDirectoryW(SystemPath(dir).c_str()) != 0; }

@@ -28,8 +28,7 @@ void Writable(const fs::path& f) { fs::permissions(f / "ro", fs::perms::owner_al
 
 }  // namespace
 
-std::vector<FailedRunCase> EverydayFailures(const fs::path& folder) {
-    const std::string at = folder.string() + "/";
+std::vector<FailedRunCase> EverydayFailures(const std::string& at) {
     const std::uintmax_t saved = SavedSize(kWidth, kHeight);
     std::vector<FailedRunCase> cases = {
         {"the result's folder cannot be made: its parent is a file",
@@ -88,8 +87,7 @@ std::vector<FailedRunCase> EverydayFailures(const fs::path& folder) {
     return cases;
 }
 
-std::vector<FailedRunCase> ReadOnlyFolderFailures(const fs::path& folder) {
-    const std::string at = folder.string() + "/";
+std::vector<FailedRunCase> ReadOnlyFolderFailures(const std::string& at) {
     const std::uintmax_t saved = SavedSize(kWidth, kHeight);
     return {
         {"the result's folder cannot be made: its parent is read-only",
@@ -183,5 +181,5 @@ void FailedRunHarness::ExpectReadOnlyFoldersFailSafely(RunFront& front) {
     const file_safety::PermissionsEnforced enforced;
     if (file_safety::PermissionsDoNotStopWrites(folder))
         GTEST_SKIP() << "this process writes into read-only folders even without CAP_DAC_OVERRIDE, so they cannot fail";
-    ExpectFailsSafelyThenSucceeds(front, ReadOnlyFolderFailures(folder));
+    ExpectFailsSafelyThenSucceeds(front, ReadOnlyFolderFailures(front.ShownFolder(folder)));
 }

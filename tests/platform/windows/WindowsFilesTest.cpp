@@ -175,7 +175,7 @@ TEST_F(WindowsFiles, CyrillicNamesAreTheNamesOnTheDisk) {
     EXPECT_EQ(SizeOf(map), std::make_pair(4, 3));
     ASSERT_TRUE(SetCurrentDir(dir));
     EXPECT_EQ(GetCurrentDir(), dir);
-    EXPECT_EQ(AbsolutePath("карта.bmp"), map);
+    EXPECT_TRUE(FileExists("карта.bmp"));
     SetCurrentDir(Utf8(folder));
 }
 
@@ -199,30 +199,6 @@ TEST_F(WindowsFiles, NamesLongerThanTheSystemsLimitWork) {
     // names need: removed here, deepest first.
     _wunlink(LongName(map).c_str());
     for (; dir.size() > Utf8(folder).size(); dir.resize(dir.rfind('\\'))) _wrmdir(LongName(dir).c_str());
-}
-
-TEST(WindowsPaths, RootedDriveAndUncNamesAreAbsoluteTheRestFromTheCurrentFolder) {
-    const std::string current = GetCurrentDir();
-    ASSERT_GE(current.size(), 3u);
-    ASSERT_EQ(current[1], ':') << current;
-    const std::string drive = current.substr(0, 2);
-    const std::string here = current.ends_with('\\') ? current : current + "\\";
-    const struct { const char* name; std::string absolute; } cases[] = {
-        {"", ""},
-        {"C:\\maps\\cup.bmp", "C:\\maps\\cup.bmp"},
-        {"c:/maps/cup.bmp", "c:\\maps\\cup.bmp"},
-        {"D:cup.bmp", "D:cup.bmp"},  // a drive's own current folder is the system's to apply
-        {"\\\\server\\share\\cup.bmp", "\\\\server\\share\\cup.bmp"},
-        {"//server/share/cup.bmp", "\\\\server\\share\\cup.bmp"},
-        {"\\tmp\\cup.bmp", drive + "\\tmp\\cup.bmp"},  // rooted: on the current drive
-        {"/tmp/cup.bmp", drive + "\\tmp\\cup.bmp"},
-        {"cup.bmp", here + "cup.bmp"},
-        {"deepmaps/cup.bmp", here + "deepmaps\\cup.bmp"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(AbsolutePath(c.name), c.absolute);
-    }
 }
 
 }  // namespace
