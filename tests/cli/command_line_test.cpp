@@ -94,7 +94,7 @@ TEST_F(CommandLineTest, DoubleDashEndsTheOptions) {
 // A result that cannot be made fails before any work: no stage is begun.
 TEST_F(CommandLineTest, FailedRunExitsWithOne) {
     EXPECT_EQ(Run({"map.bmp", "a/b/r.bmp"}), 1);
-    EXPECT_EQ(err.str(), "stereogram: Cannot create file " + (folder / "a" / "b" / "r.bmp").string() + "\n");
+    EXPECT_EQ(err.str(), "stereogram: Cannot create file a/b/r.bmp\n");
     EXPECT_EQ(out.str(), "");
 }
 
