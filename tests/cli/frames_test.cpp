@@ -59,10 +59,11 @@ TEST_F(FramesTest, AFailingFrameIsNamedAndTheOthersAreMade) {
     EXPECT_EQ(Run({"--out-dir", "out", "maps/f0.bmp", "maps/f1.bmp", "maps/f2.bmp"}), 1);
     EXPECT_EQ(file_safety::Listing(folder / "out"), "f0.bmp f2.bmp");
     EXPECT_EQ(err.str(),
-              "Кадр 1 из 3 готов: out/f0.bmp"
+              "Кадр 1 из 3 готов: " + NativePath("out/f0.bmp") +
                   "\nstereogram: кадр из карты maps/f1.bmp не сделан:\nОбнаружены следующие ошибки:\n"
                   "-Указан неверный путь к файлу карты глубины или этот файл не является корректным 8 или 24 "
-                  "битным BMP файлом\nКадр 3 из 3 готов: out/f2.bmp\n");
+                  "битным BMP файлом\nКадр 3 из 3 готов: " +
+                  NativePath("out/f2.bmp") + "\n");
 }
 
 // Maps whose frames would share a name are refused before anything is made.
