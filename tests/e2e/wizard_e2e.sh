@@ -9,8 +9,12 @@
 #     Tick the texture, set the quality with "+15", a drag and the keys on the
 #     track bar, generate on page 3, compare the saved stereogram with the
 #     command line's for the same settings, leave through "Отмена" and Yes.
+#     Page 1 has the keyboard back once the save dialog has closed.
 #  2. A missing depth map opens the error box; with the box still open,
 #     "Отмена" on page 1 and Yes end the program.
+#  3. The keyboard alone: Tab goes round page 1 in its tab order, and a
+#     focused "-15" that disables itself passes the focus on to "+15"; the
+#     stereogram is the command line's for the quality so set.
 # Each session expects exit status 0, nothing on the terminal, the standard
 # input (a file open for writing) untouched, and no list of recently used
 # files in HOME.
@@ -136,6 +140,15 @@ choose_files_through_dialogs() {
   xdotool key y
   wait_for_no_window "$dialog"
   [ ! -e "$APP/chosen.bmp" ] || fail "the save dialog made $APP/chosen.bmp"
+
+  # Page 1 has the keyboard back, on the "Выбрать" that opened the dialog:
+  # Space opens it again, and Escape cancels it.
+  wait_for_window "Шаг 1: Выбор файлов"
+  point 250 120
+  xdotool key space
+  wait_for_window "$dialog"
+  xdotool key Escape
+  wait_for_no_window "$dialog"
 }
 
 # ---- session 1
@@ -221,4 +234,43 @@ expect_one_size "the exit question"
 point $((WIDTH / 2)) $((HEIGHT / 2))
 xdotool key Return
 expect_clean_ending
-echo "PASS: the wizard saved the textured stereogram of quality $quality through the file dialogs, ended with status 0, and ended as well with its error box open${WINDOW_MANAGER:+ (under $WINDOW_MANAGER)}"
+x_session_stop
+
+# ---- session 3: the keyboard alone, the pointer resting on each page.
+# Page 1's tab order: "Отмена", the depth map's edit, the result's edit, the
+# depth map's "Выбрать", the check box, the result's "Выбрать", "Вперёд>"
+# (the texture's controls and "<Назад" are disabled); seven Tabs come round
+# to "Отмена", and Shift+Tab from there is "Вперёд>".
+x_session_start "$bin_dir" "$app_dir"
+wait_for_window "Шаг 1: Выбор файлов"
+point 250 120
+xdotool key --delay 50 Tab Tab Tab Tab Tab Tab Tab space
+wait_for_window "Confirm"
+point $((WIDTH / 2)) $((HEIGHT / 2))
+xdotool key n
+wait_for_no_window "Confirm"
+wait_for_window "Шаг 1: Выбор файлов"
+point 250 120
+xdotool key --delay 50 shift+Tab space
+# Page 2 from "Отмена": "<Назад", "Вперёд>", the track bar, "+15" ("-15" is
+# disabled at 10): 25. Back to "-15": 10, and "-15" disables itself, passing
+# the focus on to "+15", which Space then presses twice: 40.
+wait_for_window "Шаг 2: Настройка стереограммы"
+point 250 120
+xdotool key --delay 50 Tab Tab Tab Tab space shift+Tab space space space
+quality=40
+click 119 250
+wait_for_window "Шаг 3: Генерация стереограммы"
+wait_for_lines "${list_area[@]}" 4
+click 119 250
+wait_for_lines "${list_area[@]}" 6
+click 451 250
+wait_for_window "Confirm"
+point $((WIDTH / 2)) $((HEIGHT / 2))
+xdotool key Return
+expect_clean_ending
+result="$APP/rendered/cup.bmp"
+(cd "$APP" && "$bin_dir/stereogram" --quality "$quality" deepmaps/cup.bmp "$WORK/cli.bmp") \
+  >"$WORK/cli.log" 2>&1 || { cat "$WORK/cli.log"; fail "the command line failed"; }
+cmp "$result" "$WORK/cli.bmp" || fail "the stereogram set by the keyboard differs from the command line's at quality $quality"
+echo "PASS: the wizard saved the textured stereogram of quality $quality through the file dialogs, ended with status 0, and ended as well with its error box open; the keyboard alone went round page 1 and set page 2's quality${WINDOW_MANAGER:+ (under $WINDOW_MANAGER)}"
