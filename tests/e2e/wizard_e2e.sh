@@ -97,7 +97,7 @@ expect_clean_ending() {
 name_field=(300 322)
 ok_button=(355 357)
 
-# Through the dialogs: the depth map by a typed path, the result "chosen.bmp"
+# Through the dialogs: the depth map by a typed path from "~", the result "chosen.bmp"
 # in the program's folder.
 choose_files_through_dialogs() {
   local dialog
@@ -116,13 +116,14 @@ choose_files_through_dialogs() {
   wait_for_window "$dialog"
   click "${name_field[@]}"
   xdotool key ctrl+a
-  xdotool type --delay 20 "$APP/deepmaps/cup.bmp"
+  # "~" is the home folder, which lies beside the program's copy.
+  xdotool type --delay 20 "~/../app/deepmaps/cup.bmp"
   xdotool key Return
   wait_for_no_window "$dialog"
 
   # "Выбрать" of the result (353, 172, 79 × 25): the save dialog opens in the
   # program's folder ("rendered" is not there yet) and asks before it creates
-  # a file: No keeps it open, and OK asks again; Yes takes the name.
+  # a file: "Нет" keeps it open, and OK asks again; "Да" takes the name.
   wait_for_window "Шаг 1: Выбор файлов"
   click 392 184
   dialog="Выбор результирующего файла стереограммы"
@@ -132,12 +133,12 @@ choose_files_through_dialogs() {
   xdotool key Return
   wait_for_window "$dialog" 2
   point $((WIDTH / 2)) $((HEIGHT / 2))
-  xdotool key n
+  xdotool key Cyrillic_en  # "&Нет"
   wait_for_window "$dialog"
   click "${ok_button[@]}"
   wait_for_window "$dialog" 2
   point $((WIDTH / 2)) $((HEIGHT / 2))
-  xdotool key y
+  xdotool key Cyrillic_de  # "&Да"
   wait_for_no_window "$dialog"
   [ ! -e "$APP/chosen.bmp" ] || fail "the save dialog made $APP/chosen.bmp"
 
@@ -240,7 +241,7 @@ x_session_stop
 # Page 1's tab order: "Отмена", the depth map's edit, the result's edit, the
 # depth map's "Выбрать", the check box, the result's "Выбрать", "Вперёд>"
 # (the texture's controls and "<Назад" are disabled); seven Tabs come round
-# to "Отмена", and Shift+Tab from there is "Вперёд>".
+# to "Отмена".
 x_session_start "$bin_dir" "$app_dir"
 wait_for_window "Шаг 1: Выбор файлов"
 point 250 120
@@ -249,9 +250,22 @@ wait_for_window "Confirm"
 point $((WIDTH / 2)) $((HEIGHT / 2))
 xdotool key n
 wait_for_no_window "Confirm"
+# Shift+Tab twice from "Отмена": "Вперёд>", the result's "Выбрать". The save dialog keeps the
+# folder of the seeded "rendered\cup.bmp" that is not there yet: Enter and
+# "Да" take it whole.
 wait_for_window "Шаг 1: Выбор файлов"
 point 250 120
-xdotool key --delay 50 shift+Tab space
+xdotool key --delay 50 shift+Tab shift+Tab space
+dialog="Выбор результирующего файла стереограммы"
+wait_for_window "$dialog"
+xdotool key Return
+wait_for_window "$dialog" 2
+point $((WIDTH / 2)) $((HEIGHT / 2))
+xdotool key Return
+wait_for_no_window "$dialog"
+wait_for_window "Шаг 1: Выбор файлов"
+point 250 120
+xdotool key --delay 50 Tab space
 # Page 2 from "Отмена": "<Назад", "Вперёд>", the track bar, "+15" ("-15" is
 # disabled at 10): 25. Back to "-15": 10, and "-15" disables itself, passing
 # the focus on to "+15", which Space then presses twice: 40.
