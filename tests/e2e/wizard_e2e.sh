@@ -2,8 +2,8 @@
 # The wizard in real windows, driven by real input events, under a private
 # Xvfb (with WINDOW_MANAGER, e.g. openbox, when set), from a folder that is not
 # the program's own. Two sessions:
-#  1. Page 1 is sizeable without a maximise box and its controls stay put when
-#     it grows; the open dialog refuses a missing depth map and takes a typed
+#  1. Page 1 carries the program's icon, is sizeable without a maximise box
+#     and its controls stay put when it grows; the open dialog refuses a missing depth map and takes a typed
 #     path; the save dialog asks before creating the result (No, then Yes).
 #     An installed wizard (APP_DIR) keeps the default names instead.
 #     Tick the texture, set the quality with "+15", a drag and the keys on the
@@ -56,6 +56,15 @@ expect_one_size() {
   motif_hints "$1"
   (( !(functions & (2 | 8 | 16)) && !(decorations & (4 | 32 | 64)) )) ||
     fail "$1 offers resizing, minimising or maximising: $functions, $decorations"
+}
+
+# The program's icon in the sizes that task bars and window switchers take.
+expect_program_icon() {
+  local icon size
+  icon=$(xprop -id "$WIN" _NET_WM_ICON)
+  for size in 16 32 48; do
+    grep -q "Icon ($size x $size)" <<<"$icon" || fail "$1 carries no icon of $size × $size: ${icon:0:80}"
+  done
 }
 
 client_size() { xwininfo -id "$WIN" | awk '/^ *Width:/ { w = $2 } /^ *Height:/ { h = $2 } END { print w "x" h }'; }
@@ -158,6 +167,7 @@ x_session_start "$bin_dir" "$app_dir"
 wait_for_window "Шаг 1: Выбор файлов"
 [ "$WIDTH" = 492 ] && [ "$HEIGHT" = 266 ] || fail "page 1's client area is ${WIDTH} × ${HEIGHT}, not 492 × 266"
 expect_sizeable_without_maximise "page 1"
+expect_program_icon "page 1"
 expect_controls_stay_when_grown "page 1"
 
 # An installed wizard keeps the default names, so that its result lands in
