@@ -171,13 +171,16 @@ point() { xdotool mousemove $((X + $1)) $((Y + $2)); }
 click() { point "$1" "$2"; xdotool click 1; sleep 0.1; }
 
 # The number of text lines in a part of the window found last (client x, y,
-# width, height): bands of rows with dark pixels. The part must be unobscured.
+# width, height): bands of rows with dark pixels. A list's focus rectangle
+# is no text: its sides (the two outer columns each side are left out) and its
+# dotted top and bottom, rows more than 40 % dark. The part must be unobscured.
 text_lines() {
   xwd -silent -id "$WIN" |
     convert xwd:- -crop "${3}x${4}+$((FRAME_LEFT + $1))+$((FRAME_TOP + $2))" +repage -colorspace gray -depth 8 -compress none pgm:- |
     sed '/^#/d' | tr -s ' \n' '\n\n' | awk 'NR == 2 { width = $1 } NR == 3 { height = $1 } NR <= 4 { next }
-      { if ($1 < 100) dark[int((NR - 5) / width)] = 1 }
-      END { for (r = 0; r < height; r++) { if (dark[r] && !inside) lines++; inside = dark[r] }
+      { i = NR - 5; column = i % width; if ($1 < 100 && column >= 2 && column < width - 2) dark[int(i / width)]++ }
+      END { for (r = 0; r < height; r++) { text = dark[r] > 0 && dark[r] < 0.4 * width
+                                           if (text && !inside) lines++; inside = text }
             print lines + 0 }'
 }
 
