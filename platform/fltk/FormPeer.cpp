@@ -1,7 +1,6 @@
 #include "FormPeer.h"
 
 #include <algorithm>
-#include <vector>
 
 #include <FL/Fl.H>
 #include <FL/Fl_Double_Window.H>

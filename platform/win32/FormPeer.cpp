@@ -1,7 +1,6 @@
 #include "FormPeer.h"
 #include "Form.h"
 
-#include <algorithm>
 #include <vector>
 
 #include "Application.h"

@@ -154,6 +154,7 @@ choose_files_through_dialogs() {
   # Page 1 has the keyboard back, on the "Выбрать" that opened the dialog:
   # Space opens it again, and Escape cancels it.
   wait_for_window "Шаг 1: Выбор файлов"
+  wait_for_keyboard
   point 250 120
   xdotool key space
   wait_for_window "$dialog"
@@ -254,16 +255,18 @@ x_session_stop
 # to "Отмена".
 x_session_start "$bin_dir" "$app_dir"
 wait_for_window "Шаг 1: Выбор файлов"
+wait_for_keyboard
 point 250 120
 xdotool key --delay 50 Tab Tab Tab Tab Tab Tab Tab space
 wait_for_window "Confirm"
 point $((WIDTH / 2)) $((HEIGHT / 2))
 xdotool key n
 wait_for_no_window "Confirm"
-# Shift+Tab twice from "Отмена": "Вперёд>", the result's "Выбрать". The save dialog keeps the
-# folder of the seeded "rendered\cup.bmp" that is not there yet: Enter and
-# "Да" take it whole.
+# Shift+Tab twice from "Отмена": "Вперёд>", the result's "Выбрать". The save
+# dialog keeps the folder of the seeded "rendered\cup.bmp" that is not there
+# yet: Enter and "Да" take it whole.
 wait_for_window "Шаг 1: Выбор файлов"
+wait_for_keyboard
 point 250 120
 xdotool key --delay 50 shift+Tab shift+Tab space
 dialog="Выбор результирующего файла стереограммы"
@@ -274,12 +277,14 @@ point $((WIDTH / 2)) $((HEIGHT / 2))
 xdotool key Return
 wait_for_no_window "$dialog"
 wait_for_window "Шаг 1: Выбор файлов"
+wait_for_keyboard
 point 250 120
 xdotool key --delay 50 Tab space
 # Page 2 from "Отмена": "<Назад", "Вперёд>", the track bar, "+15" ("-15" is
 # disabled at 10): 25. Back to "-15": 10, and "-15" disables itself, passing
 # the focus on to "+15", which Space then presses twice: 40.
 wait_for_window "Шаг 2: Настройка стереограммы"
+wait_for_keyboard
 point 250 120
 xdotool key --delay 50 Tab Tab Tab Tab space shift+Tab space space space
 quality=40

@@ -21,6 +21,9 @@
 #   wait_for_window TITLE [N] until N (default 1) windows of that title are up;
 #                             sets WIN, the top one, and X, Y, WIDTH, HEIGHT of its client area
 #   wait_for_no_window TITLE  until no window has that title
+#   wait_for_keyboard         until the window found last has the keyboard
+#                             (under a window manager; without one the
+#                             keyboard follows the pointer)
 #   point X Y / click X Y     in the client area of the window found last
 #   wait_for_lines X Y W H N  until that part of it shows N lines of text
 #   wait_for_exit             sets STATUS to the wizard's exit status
@@ -162,6 +165,17 @@ wait_for_no_window() {
     sleep 0.1
   done
   fail "the window \"$1\" is still there after ${timeout_s} s"
+}
+
+wait_for_keyboard() {
+  local i
+  [ -n "$WINDOW_MANAGER" ] || return 0
+  for ((i = 0; i < timeout_s * 10; i++)); do
+    wizard_alive
+    [ "$(xdotool getwindowfocus 2>/dev/null)" = "$WIN" ] && return 0
+    sleep 0.1
+  done
+  fail "the window $WIN has not the keyboard within ${timeout_s} s"
 }
 
 # Under bare Xvfb there is no window manager: no frame, and keys go to the

@@ -118,6 +118,7 @@ keyboard() {
   sleep 0.5
   click 119 250  # "Вперёд>"
   wait_for_window "Шаг 2: Настройка стереограммы"
+  wait_for_keyboard
   sleep 0.5
   xdotool key --delay 100 Tab Tab Tab Tab space shift+Tab space space space
   sleep 0.5
