@@ -287,7 +287,7 @@ wait_for_window "Шаг 2: Настройка стереограммы"
 wait_for_keyboard
 point 250 120
 xdotool key --delay 50 Tab Tab Tab Tab space shift+Tab space space space
-quality=40
+keyboard_quality=40
 click 119 250
 wait_for_window "Шаг 3: Генерация стереограммы"
 wait_for_lines "${list_area[@]}" 4
@@ -299,7 +299,7 @@ point $((WIDTH / 2)) $((HEIGHT / 2))
 xdotool key Return
 expect_clean_ending
 result="$APP/rendered/cup.bmp"
-(cd "$APP" && "$bin_dir/stereogram" --quality "$quality" deepmaps/cup.bmp "$WORK/cli.bmp") \
+(cd "$APP" && "$bin_dir/stereogram" --quality "$keyboard_quality" deepmaps/cup.bmp "$WORK/cli.bmp") \
   >"$WORK/cli.log" 2>&1 || { cat "$WORK/cli.log"; fail "the command line failed"; }
-cmp "$result" "$WORK/cli.bmp" || fail "the stereogram set by the keyboard differs from the command line's at quality $quality"
-echo "PASS: the wizard saved the textured stereogram of quality $quality through the file dialogs, ended with status 0, and ended as well with its error box open; the keyboard alone went round page 1 and set page 2's quality${WINDOW_MANAGER:+ (under $WINDOW_MANAGER)}"
+cmp "$result" "$WORK/cli.bmp" || fail "the stereogram set by the keyboard differs from the command line's at quality $keyboard_quality"
+echo "PASS: the wizard saved the textured stereogram of quality $quality through the file dialogs, ended with status 0, and ended as well with its error box open; the keyboard alone went round page 1 and set page 2's quality to $keyboard_quality${WINDOW_MANAGER:+ (under $WINDOW_MANAGER)}"
