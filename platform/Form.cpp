@@ -66,11 +66,11 @@ std::vector<TWinControl*> TForm::TabStops() const {
 
 namespace {
 
-// Shown and enabled, and so is every parent up to the form.
+// Visible and enabled, and so is every parent below the form: a hidden
+// page's controls keep their order for when it is shown.
 bool Usable(const TControl& control) {
-    if (!control.Showing()) return false;
-    for (const TControl* c = &control; c != nullptr; c = c->Parent())
-        if (!c->Enabled()) return false;
+    for (const TControl* c = &control; c != nullptr && c != c->ParentForm(); c = c->Parent())
+        if (!c->Visible() || !c->Enabled()) return false;
     return true;
 }
 
