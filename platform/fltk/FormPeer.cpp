@@ -57,7 +57,7 @@ public:
 // form which control the user has focused.
 class FormWindow : public Fl_Double_Window {
 public:
-    FormWindow(TForm& form, int w, int h) : Fl_Double_Window(w, h), form_(form) {
+    FormWindow(TForm& form, int w, int h) : Fl_Double_Window(w, h), form_(form), control_(form) {
         // Sizeable, every control keeping its design place and size: the
         // window's one resizable child is a group that moves none of its own.
         content_ = new PageArea(w, h);
@@ -80,7 +80,8 @@ public:
     int handle(int event) override {
         // The window takes the keyboard back (after a box over it closed):
         // the focus goes where the form has it, not to its first widget.
-        if (event == FL_FOCUS && !contains(Fl::focus()))
+        // A form being destroyed, its controls going, is no TForm any more.
+        if (event == FL_FOCUS && control_.ParentForm() != nullptr && !contains(Fl::focus()))
             if (const TControl* active = form_.ActiveControl())
                 if (FltkPeer* peer = PeerOf(*active); peer && peer->FocusWidget() && peer->FocusWidget()->take_focus())
                     return 1;
@@ -120,6 +121,7 @@ private:
     }
 
     TForm& form_;
+    const TControl& control_;  // the form, as a control even while it is destroyed
     Fl_Group* content_;
 };
 
