@@ -1,7 +1,7 @@
 # make run   builds the program and makes the sample stereogram
 # make test  builds and runs every test, then again under the sanitizers, then
-#            the Windows build's under Wine, then fuzzes the BMP reader for a
-#            short while
+#            the Windows build's under Wine (the installer's too), then fuzzes
+#            the BMP reader for a short while
 # make bench times the engine's stages, the command line's frames and reveal,
 #            and the whole command beside a peer and beside the Windows
 #            build's under Wine
@@ -9,6 +9,8 @@
 # make package builds the Debian package build/stereogram_<version>_amd64.deb
 # make windows cross-builds for Windows into build-windows/ (installs mingw-w64
 #            and Wine first; the samples come from the Linux build) and zips it
+#            with a readme and the licences: build-windows/stereogram-windows.zip
+# make msi   the Windows installer, build-windows/stereogram.msi (Debian's wixl)
 # make docs  draws the README's command-line pictures into docs/beyond
 BUILD := build
 ASAN_BUILD := build-asan
@@ -16,7 +18,7 @@ WINDOWS_BUILD := build-windows
 JOBS := $(shell nproc)
 FUZZ_SECONDS := 600
 
-.PHONY: deps build run test test-asan test-windows bench fuzz docs package windows clean
+.PHONY: deps build run test test-asan test-windows bench fuzz docs package windows msi clean
 
 deps:
 	@bash tools/install-deps.sh
@@ -42,7 +44,7 @@ test-asan: deps
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 	@cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS)
 
-test-windows: windows
+test-windows: msi
 	@cd $(WINDOWS_BUILD) && ctest --output-on-failure -j $(JOBS)
 
 bench: build windows
@@ -69,9 +71,12 @@ windows: build
 	@cp -r $(BUILD)/bin/deepmaps $(BUILD)/bin/textures $(WINDOWS_BUILD)/bin/
 	@rm -rf $(WINDOWS_BUILD)/tests/deepmaps $(WINDOWS_BUILD)/tests/textures
 	@cp -r $(BUILD)/bin/deepmaps $(BUILD)/bin/textures $(WINDOWS_BUILD)/tests/
-	@cd $(WINDOWS_BUILD) && rm -f stereogram-windows.zip && ln -sfn bin stereogram && \
-	  zip -qr stereogram-windows.zip stereogram && rm stereogram
+	@bash packaging/windows/downloads.sh zip $(WINDOWS_BUILD) >/dev/null
 	@echo "The Windows programs are in $(WINDOWS_BUILD)/bin, and zipped in $(WINDOWS_BUILD)/stereogram-windows.zip"
+
+msi: windows
+	@bash packaging/windows/downloads.sh msi $(WINDOWS_BUILD) $(BUILD) >/dev/null
+	@echo "The Windows installer is $(WINDOWS_BUILD)/stereogram.msi"
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(WINDOWS_BUILD) build-fuzz

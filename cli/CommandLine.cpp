@@ -9,7 +9,7 @@
 namespace {
 
 constexpr const char* kUsage =
-    "Использование: stereogram [--quality N] [--texture FILE] DEPTHMAP RESULT\n"
+    "Использование: stereogram [--quality N] [--texture FILE] [--cross-eyed] [--guides] DEPTHMAP RESULT\n"
     "               stereogram [ПАРАМЕТРЫ] --out-dir DIR [--format bmp|png] DEPTHMAP...\n"
     "               stereogram --reveal STEREOGRAM OUT\n"
     "\n"

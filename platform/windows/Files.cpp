@@ -131,6 +131,21 @@ void MakeUserDataFolder(const AnsiString& folder, const AnsiString& samples) {
     if (!fs::is_directory(made, error)) throw Exception("Cannot create folder " + folder);
     const fs::path from(Widen(NativePath(samples)));
     if (fs::equivalent(made, from, error)) return;
-    fs::copy(from, made, fs::copy_options::recursive | fs::copy_options::skip_existing, error);
-    if (error) throw Exception("Cannot copy " + samples + " into " + folder + ": " + error.message());
+    // Entry by entry, through the system: mingw's fs::copy and fs::copy_file
+    // refuse new names as existing.
+    const auto failed = [&](const std::string& why) {
+        throw Exception("Cannot copy " + samples + " into " + folder + ": " + why);
+    };
+    fs::recursive_directory_iterator entry(from, error), end;
+    for (; !error && entry != end; entry.increment(error)) {
+        const std::wstring to = (made / entry->path().lexically_relative(from)).wstring();
+        if (entry->is_directory(error)) {
+            if (!CreateDirectoryW(to.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS)
+                failed(Narrow(to.c_str()) + " cannot be made");
+        } else if (!CopyFileW(entry->path().wstring().c_str(), to.c_str(), TRUE) &&
+                   GetLastError() != ERROR_FILE_EXISTS) {
+            failed(Narrow(to.c_str()) + " cannot be written");
+        }
+    }
+    if (error) failed(error.message());
 }

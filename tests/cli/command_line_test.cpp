@@ -22,7 +22,9 @@ protected:
 
 TEST_F(CommandLineTest, HelpSaysHowToCallIt) {
     EXPECT_EQ(Run({"--help"}), 0);
-    EXPECT_NE(out.str().find("stereogram [--quality N] [--texture FILE] DEPTHMAP RESULT"), std::string::npos);
+    // The first line is a whole single call, every option of it named.
+    EXPECT_NE(out.str().find("stereogram [--quality N] [--texture FILE] [--cross-eyed] [--guides] DEPTHMAP RESULT\n"),
+              std::string::npos);
     for (const char* option : {"--cross-eyed", "--guides", "--out-dir DIR", "--format bmp|png", "--reveal STEREOGRAM OUT",
                                "PNG", "JPEG", "TGA", "PGM", "PPM", "1-2 ГБ"})
         EXPECT_NE(out.str().find(option), std::string::npos) << option;

@@ -10,7 +10,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cwchar>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <filesystem>
 #include <string>
@@ -177,6 +179,32 @@ TEST_F(WindowsFiles, CyrillicNamesAreTheNamesOnTheDisk) {
     EXPECT_EQ(GetCurrentDir(), dir);
     EXPECT_TRUE(FileExists("карта.bmp"));
     SetCurrentDir(Utf8(folder));
+}
+
+// An installed wizard's first start copies the samples, folders and all, into
+// the user's folder; a later start keeps what the user changed and adds what
+// is missing.
+TEST_F(WindowsFiles, TheUsersFolderGetsTheSamplesAndKeepsTheUsersFiles) {
+    fs::create_directories(folder / "samples" / "maps");
+    std::ofstream(folder / "samples" / "maps" / "a.bmp") << "sample a";
+    std::ofstream(folder / "samples" / "maps" / "b.bmp") << "sample b";
+    std::ofstream(folder / "samples" / "top.bmp") << "sample top";
+    const auto read = [](const fs::path& path) {
+        std::ifstream in(path);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const fs::path user = folder / "Local" / "stereogram";
+
+    MakeUserDataFolder(At("Local\\stereogram"), At("samples"));
+    EXPECT_EQ(read(user / "maps" / "a.bmp"), "sample a");
+    EXPECT_EQ(read(user / "maps" / "b.bmp"), "sample b");
+    EXPECT_EQ(read(user / "top.bmp"), "sample top");
+
+    std::ofstream(user / "maps" / "a.bmp") << "the user's own";
+    fs::remove(user / "maps" / "b.bmp");
+    MakeUserDataFolder(At("Local\\stereogram"), At("samples"));
+    EXPECT_EQ(read(user / "maps" / "a.bmp"), "the user's own");
+    EXPECT_EQ(read(user / "maps" / "b.bmp"), "sample b");
 }
 
 TEST_F(WindowsFiles, NamesLongerThanTheSystemsLimitWork) {
