@@ -84,6 +84,8 @@ std::optional<JpegLayout> ReadJpegLayout(const std::uint8_t* data, std::size_t s
             }
             for (int c = 0; c < layout.components; ++c) blocks += Blocks(layout, factors[c], max);
             frame = true;
+        } else if (marker == 0xEE && length >= 7 && std::equal(segment, segment + 5, "Adobe")) {
+            layout.adobe = true;
         } else if (marker == kStartOfScan) {
             if (!frame) return std::nullopt;
             // The coded data runs to the next marker that is no restart;

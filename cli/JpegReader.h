@@ -8,13 +8,7 @@
 #include <optional>
 
 #include "Bitmap.h"
-
-struct JpegLayout {
-    int width = 0;
-    int height = 0;
-    int components = 0;  // 1 grey, 3 colour, 4 CMYK (or YCCK)
-    bool progressive = false;
-};
+#include "PictureLayouts.h"
 
 // True when the bytes begin with a JPEG's start marker.
 bool LooksLikeJpeg(const std::uint8_t* data, std::size_t size);

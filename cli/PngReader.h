@@ -5,22 +5,9 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <vector>
 
 #include "Bitmap.h"
-
-// What the header and the chunks around the image data say.
-struct PngLayout {
-    std::uint32_t width = 0;
-    std::uint32_t height = 0;
-    int bitDepth = 0;    // 1, 2, 4, 8 or 16, as the colour type allows
-    int colourType = 0;  // 0 grey, 2 RGB, 3 palette, 4 grey and alpha, 6 RGBA
-    bool interlaced = false;
-    std::vector<std::uint8_t> palette;  // red, green, blue of each PLTE entry
-    int Channels() const;
-    // The bytes of one unfiltered row of the whole picture.
-    std::uint64_t RowBytes() const;
-};
+#include "PictureLayouts.h"
 
 // True when the bytes begin with the PNG signature.
 bool LooksLikePng(const std::uint8_t* data, std::size_t size);

@@ -13,8 +13,7 @@
 #include <jerror.h>
 #include <png.h>
 
-#include "JpegReader.h"
-#include "PngReader.h"
+#include "PictureLayouts.h"
 
 namespace {
 
