@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 
@@ -93,31 +94,114 @@ std::optional<PngLayout> Walk(const std::uint8_t* data, std::size_t size, std::v
     }
 }
 
-// The bytes of the unfiltered rows, each with its filter byte: the seven
-// passes' rows for an interlaced file, of which empty passes have none.
-std::uint64_t FilteredBytes(const PngLayout& layout) {
-    const std::uint64_t bitsPerPixel = static_cast<std::uint64_t>(layout.bitDepth) * layout.Channels();
-    const auto rows = [&](std::uint64_t width, std::uint64_t height) {
-        return width == 0 ? 0 : height * (1 + (width * bitsPerPixel + 7) / 8);
+// The passes of the rows: one, or Adam7's seven: first column and row, steps.
+struct Pass {
+    std::uint64_t columns, rows;
+};
+
+std::vector<Pass> Passes(const PngLayout& layout) {
+    if (!layout.interlaced) return {{layout.width, layout.height}};
+    static const int adam7[7][4] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
+                                    {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
+    const auto span = [](std::uint64_t size, int first, int step) {
+        return size > static_cast<std::uint64_t>(first) ? (size - first + step - 1) / step : 0;
     };
-    if (!layout.interlaced) return rows(layout.width, layout.height);
-    static const int passes[7][4] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
-                                     {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
-    std::uint64_t total = 0;
-    for (const auto& p : passes) {
-        const auto span = [](std::uint64_t size, int first, int step) {
-            return size > static_cast<std::uint64_t>(first) ? (size - first + step - 1) / step : 0;
-        };
-        total += rows(span(layout.width, p[0], p[2]), span(layout.height, p[1], p[3]));
+    std::vector<Pass> passes;
+    for (const auto& p : adam7) {
+        const Pass pass{span(layout.width, p[0], p[2]), span(layout.height, p[1], p[3])};
+        if (pass.columns > 0 && pass.rows > 0) passes.push_back(pass);
     }
+    return passes;
+}
+
+std::uint64_t PassRowBytes(const PngLayout& layout, const Pass& pass) {
+    return (pass.columns * static_cast<std::uint64_t>(layout.bitDepth) * layout.Channels() + 7) / 8;
+}
+
+// The bytes of the filtered rows, each with its filter byte.
+std::uint64_t FilteredBytes(const PngLayout& layout) {
+    std::uint64_t total = 0;
+    for (const Pass& pass : Passes(layout)) total += pass.rows * (1 + PassRowBytes(layout, pass));
     return total;
 }
 
+// Follows the inflated rows of a palette picture, unfiltering them, and
+// finds whether an index passes the palette: the one fault that only the
+// pixels show, found before anything is reserved for them.
+class IndexCheck {
+public:
+    explicit IndexCheck(const PngLayout& layout)
+        : layout_(layout), passes_(Passes(layout)), entries_(layout.palette.size() / 3) {
+        StartPass();
+    }
+    // False once a row holds an index past the palette or a filter that is none of the five.
+    bool Take(const std::uint8_t* data, std::size_t size) {
+        for (std::size_t i = 0; i < size && ok_ && pass_ < passes_.size(); ++i) {
+            if (at_ == 0) {
+                filter_ = data[i];
+                if (filter_ > 4) ok_ = false;
+                ++at_;
+                continue;
+            }
+            const std::size_t k = at_ - 1;
+            const int a = k >= 1 ? row_[k - 1] : 0, b = previous_[k], c = k >= 1 ? previous_[k - 1] : 0;
+            int predicted = 0;
+            switch (filter_) {
+                case 1: predicted = a; break;
+                case 2: predicted = b; break;
+                case 3: predicted = (a + b) / 2; break;
+                case 4: {
+                    const int p = a + b - c, pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
+                    predicted = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+                    break;
+                }
+                default: break;
+            }
+            row_[k] = static_cast<std::uint8_t>(data[i] + predicted);
+            if (++at_ == row_.size() + 1) EndRow();
+        }
+        return ok_;
+    }
+
+private:
+    void StartPass() {
+        if (pass_ >= passes_.size()) return;
+        const std::size_t bytes = static_cast<std::size_t>(PassRowBytes(layout_, passes_[pass_]));
+        row_.assign(bytes, 0);
+        previous_.assign(bytes, 0);
+        rowsLeft_ = passes_[pass_].rows;
+    }
+    void EndRow() {
+        const int depth = layout_.bitDepth;
+        for (std::uint64_t x = 0; x < passes_[pass_].columns; ++x) {
+            const std::uint64_t bit = x * static_cast<std::uint64_t>(depth);
+            const unsigned index = (row_[bit / 8] >> (8 - depth - bit % 8)) & ((1u << depth) - 1);
+            if (index >= entries_) ok_ = false;
+        }
+        previous_.swap(row_);
+        at_ = 0;
+        if (--rowsLeft_ == 0) {
+            ++pass_;
+            StartPass();
+        }
+    }
+
+    const PngLayout& layout_;
+    std::vector<Pass> passes_;
+    std::size_t entries_;
+    std::size_t pass_ = 0;
+    std::uint64_t rowsLeft_ = 0;
+    std::vector<std::uint8_t> row_, previous_;
+    std::size_t at_ = 0;  // bytes of the current row taken, its filter byte first
+    int filter_ = 0;
+    bool ok_ = true;
+};
+
 // True when the image data is one zlib stream that inflates to exactly
-// `expected` bytes. Inflated into a small buffer and stopped as soon as it
+// `expected` bytes, and the rows pass the index check if there is one. Inflated into a small buffer and stopped as soon as it
 // passes that size, so a stream made to inflate far beyond what its header
 // needs costs no more than the header's own rows.
-bool InflatesToExactly(const std::vector<Piece>& pieces, std::uint64_t expected) {
+bool InflatesToExactly(const std::vector<Piece>& pieces, std::uint64_t expected, IndexCheck* indices) {
     z_stream stream{};
     if (inflateInit(&stream) != Z_OK) throw std::bad_alloc();
     std::array<std::uint8_t, 1 << 16> out;
@@ -138,8 +222,9 @@ bool InflatesToExactly(const std::vector<Piece>& pieces, std::uint64_t expected)
             stream.next_out = out.data();
             stream.avail_out = static_cast<uInt>(std::min<std::uint64_t>(out.size(), expected - produced + 1));
             status = inflate(&stream, Z_NO_FLUSH);
-            produced += stream.next_out - out.data();
-            if (produced > expected) status = Z_DATA_ERROR;
+            const std::size_t made = static_cast<std::size_t>(stream.next_out - out.data());
+            produced += made;
+            if (produced > expected || (indices != nullptr && !indices->Take(out.data(), made))) status = Z_DATA_ERROR;
             if (status == Z_BUF_ERROR && stream.avail_in == 0) status = Z_OK;  // wants the next chunk
         }
     }
@@ -184,7 +269,10 @@ bool LooksLikePng(const std::uint8_t* data, std::size_t size) {
 std::optional<PngLayout> ReadPngLayout(const std::uint8_t* data, std::size_t size) {
     std::vector<Piece> imageData;
     std::optional<PngLayout> layout = Walk(data, size, &imageData);
-    if (!layout || !InflatesToExactly(imageData, FilteredBytes(*layout))) return std::nullopt;
+    if (!layout) return std::nullopt;
+    std::optional<IndexCheck> indices;
+    if (layout->colourType == 3) indices.emplace(*layout);
+    if (!InflatesToExactly(imageData, FilteredBytes(*layout), indices ? &*indices : nullptr)) return std::nullopt;
     return layout;
 }
 

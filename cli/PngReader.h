@@ -15,8 +15,8 @@ bool LooksLikePng(const std::uint8_t* data, std::size_t size);
 // The layout of a whole, undamaged PNG: a header within the format and within
 // 2^31 − 1 pixels a side, every chunk's checksum right, a palette where the
 // colour type needs one (before the image data), the image data in one run of
-// chunks that inflates to exactly the rows the header needs, the end chunk
-// last. Nothing otherwise. The image data is inflated into a small buffer and
+// chunks that inflates to exactly the rows the header needs (in a palette
+// picture, no index past the palette), the end chunk last. Nothing otherwise. The image data is inflated into a small buffer and
 // given up as soon as it passes that size: no picture is reserved, and data
 // made to inflate far beyond its header costs no more than the header's rows.
 std::optional<PngLayout> ReadPngLayout(const std::uint8_t* data, std::size_t size);

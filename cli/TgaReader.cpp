@@ -105,39 +105,47 @@ Colour ColourOf(const std::uint8_t* p, int bits) {
     return {{p[0], p[1], p[2]}};
 }
 
+// The map entry of a stored index, or null for an index outside the map.
+const std::uint8_t* MapEntry(const Header& h, const std::uint8_t* stored) {
+    const std::uint32_t index = h.pixelBytes == 1 ? stored[0] : Le16(stored);
+    if (index < h.mapFirst || index - h.mapFirst >= h.mapLength) return nullptr;
+    return h.map + (index - h.mapFirst) * ColourBytes(h.colourBits);
+}
+
+// The header of a file that holds every pixel, each index inside the map.
+std::optional<Header> ReadWholeHeader(const std::uint8_t* data, std::size_t size) {
+    const std::optional<Header> h = ReadHeader(data, size);
+    if (!h) return std::nullopt;
+    bool inMap = true;
+    if (!ForEachStoredPixel(*h, data, size, [&](const std::uint8_t* stored, std::uint64_t) {
+            if (h->mapped && MapEntry(*h, stored) == nullptr) inMap = false;
+        }) ||
+        !inMap)
+        return std::nullopt;
+    return h;
+}
+
 }  // namespace
 
 std::optional<TgaLayout> ReadTgaLayout(const std::uint8_t* data, std::size_t size) {
-    const std::optional<Header> h = ReadHeader(data, size);
-    if (!h || !ForEachStoredPixel(*h, data, size, [](const std::uint8_t*, std::uint64_t) {})) return std::nullopt;
+    const std::optional<Header> h = ReadWholeHeader(data, size);
+    if (!h) return std::nullopt;
     return TgaLayout{h->width, h->height};
 }
 
 std::unique_ptr<BitmapImage> DecodeTga(const std::uint8_t* data, std::size_t size) {
-    const std::optional<Header> h = ReadHeader(data, size);
-    if (!h) return nullptr;
     // Checked whole before anything is reserved.
-    if (!ForEachStoredPixel(*h, data, size, [](const std::uint8_t*, std::uint64_t) {})) return nullptr;
+    const std::optional<Header> h = ReadWholeHeader(data, size);
+    if (!h) return nullptr;
     // Grey from a grey picture, or from a map of grey entries.
     const bool grey = h->grey || (h->mapped && h->colourBits == 8);
     std::unique_ptr<BitmapImage> image = grey ? std::make_unique<BitmapImage>(h->width, h->height, GreyPalette())
                                               : std::make_unique<BitmapImage>(h->width, h->height);
     const int step = grey ? 1 : 3;
     std::uint64_t index = 0;
-    bool inMap = true;
     ForEachStoredPixel(*h, data, size, [&](const std::uint8_t* stored, std::uint64_t run) {
-        Colour colour;
-        if (h->mapped) {
-            const std::uint32_t entry = h->pixelBytes == 1 ? stored[0] : Le16(stored);
-            if (entry < h->mapFirst || entry - h->mapFirst >= h->mapLength) {
-                inMap = false;
-                colour = {};
-            } else {
-                colour = ColourOf(h->map + (entry - h->mapFirst) * ColourBytes(h->colourBits), h->colourBits);
-            }
-        } else {
-            colour = ColourOf(stored, h->grey ? 8 : h->colourBits);
-        }
+        const Colour colour = h->mapped ? ColourOf(MapEntry(*h, stored), h->colourBits)
+                                        : ColourOf(stored, h->grey ? 8 : h->colourBits);
         for (std::uint64_t i = 0; i < run; ++i, ++index) {
             const int x = static_cast<int>(index % static_cast<std::uint64_t>(h->width));
             const int y = static_cast<int>(index / static_cast<std::uint64_t>(h->width));
@@ -146,7 +154,6 @@ std::unique_ptr<BitmapImage> DecodeTga(const std::uint8_t* data, std::size_t siz
             std::copy(colour.bgr, colour.bgr + step, to);
         }
     });
-    if (!inMap) return nullptr;
     const std::size_t used = static_cast<std::size_t>(step) * static_cast<std::size_t>(h->width);
     for (int y = 0; y < h->height; ++y) std::fill(image->Row(y) + used, image->Row(y) + image->rowSize, 0);
     return image;

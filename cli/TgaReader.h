@@ -17,13 +17,13 @@ struct TgaLayout {
 
 // The size of a TGA whose header is within the format and whose pixels are
 // all in the file: every stored pixel, or run-length packets (which may run
-// on from one row to the next) that give exactly width × height pixels.
-// Walks the packets, reserving nothing.
+// on from one row to the next) that give exactly width × height pixels, each
+// index inside the colour map. Walks the packets, reserving nothing.
 std::optional<TgaLayout> ReadTgaLayout(const std::uint8_t* data, std::size_t size);
 
 // The picture: grey (and 8-bit map entries) as a palette image of greys, the
 // rest as 24-bit rows; alpha and the attribute bit are ignored, 5-bit levels
 // become v × 255 / 31 (truncated). Rows and columns in the order the header
-// gives. Null for a file ReadTgaLayout refuses, an index outside the colour
-// map, and when there is no memory.
+// gives. Null for a file ReadTgaLayout refuses (checked before anything is
+// reserved), and when there is no memory.
 std::unique_ptr<BitmapImage> DecodeTga(const std::uint8_t* data, std::size_t size);
