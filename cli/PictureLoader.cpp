@@ -1,5 +1,6 @@
 #include "PictureLoader.h"
 
+#include <algorithm>
 #include <climits>
 #include <new>
 #include <optional>
@@ -15,6 +16,10 @@
 #include "TgaReader.h"
 
 namespace {
+
+// A PGM or PPM header with comments of a few kilobytes fits; a longer one is
+// judged when the file is read.
+constexpr std::uint64_t kPnmHeadBytes = 1 << 16;
 
 // The whole file, when it is a regular file of at most 2 GB that could be read.
 std::optional<std::vector<std::uint8_t>> ReadWhole(const AnsiString& path) {
@@ -54,11 +59,21 @@ bool LoadAnyPicture(const AnsiString& path, std::unique_ptr<TBitmap>& slot) {
 bool ProbeAnyPicture(const AnsiString& path, int& width, int& height) {
     if (ProbeBmpSize(path.c_str(), width, height)) return true;
     try {
+        // A PGM or PPM by its header and its length alone; the other forms'
+        // structure runs through the whole file.
+        {
+            const InputFile file(path.c_str());
+            const std::optional<std::uint64_t> length = file.Open() ? file.Length() : std::nullopt;
+            if (!length) return false;
+            const std::vector<std::uint8_t> head = file.ReadHead(std::min<std::uint64_t>(*length, kPnmHeadBytes));
+            if (LooksLikePnm(head.data(), head.size()))
+                return *length <= static_cast<std::uint64_t>(INT_MAX) &&
+                       ReadPnmSize(head.data(), head.size(), *length, width, height);
+        }
         const std::optional<std::vector<std::uint8_t>> bytes = ReadWhole(path);
         if (!bytes) return false;
         const std::uint8_t* data = bytes->data();
         const std::size_t size = bytes->size();
-        if (LooksLikePnm(data, size)) return ReadPnmSize(data, size, width, height);
         std::optional<std::pair<int, int>> found;
         if (LooksLikePng(data, size)) {
             if (const std::optional<PngLayout> png = ReadPngLayout(data, size))

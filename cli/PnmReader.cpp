@@ -74,8 +74,9 @@ private:
 // Pictures as wide and as tall as the BMP header allows.
 constexpr int kMaxSide = 0x7FFFFFFF;
 
-// The header of a file that holds every sample it promises.
-std::optional<PnmHeader> ReadHeader(const std::uint8_t* data, std::size_t size) {
+// The header, in the first `size` bytes of a file of fileSize bytes that
+// holds every sample it promises.
+std::optional<PnmHeader> ReadHeader(const std::uint8_t* data, std::size_t size, std::uint64_t fileSize) {
     if (size < 2 || data[0] != 'P' || (data[1] != '5' && data[1] != '6')) return std::nullopt;
     PnmHeader header;
     header.colour = data[1] == '6';
@@ -92,7 +93,7 @@ std::optional<PnmHeader> ReadHeader(const std::uint8_t* data, std::size_t size) 
     const std::uint64_t channels = header.colour ? 3 : 1;
     // Both sides are below 2^31, so their product fits; times 6 it might not.
     const std::uint64_t pixels = static_cast<std::uint64_t>(header.width) * static_cast<std::uint64_t>(header.height);
-    if (pixels > (size - header.pixelOffset) / (sampleBytes * channels)) return std::nullopt;
+    if (pixels > (fileSize - header.pixelOffset) / (sampleBytes * channels)) return std::nullopt;
     return header;
 }
 
@@ -115,8 +116,8 @@ bool LooksLikePnm(const std::uint8_t* data, std::size_t size) {
     return size >= 2 && data[0] == 'P' && data[1] >= '1' && data[1] <= '7';
 }
 
-bool ReadPnmSize(const std::uint8_t* data, std::size_t size, int& width, int& height) {
-    const std::optional<PnmHeader> header = ReadHeader(data, size);
+bool ReadPnmSize(const std::uint8_t* data, std::size_t size, std::uint64_t fileSize, int& width, int& height) {
+    const std::optional<PnmHeader> header = ReadHeader(data, size, fileSize);
     if (!header) return false;
     width = header->width;
     height = header->height;
@@ -124,7 +125,7 @@ bool ReadPnmSize(const std::uint8_t* data, std::size_t size, int& width, int& he
 }
 
 std::unique_ptr<BitmapImage> DecodePnm(const std::uint8_t* data, std::size_t size) {
-    const std::optional<PnmHeader> header = ReadHeader(data, size);
+    const std::optional<PnmHeader> header = ReadHeader(data, size, size);
     if (!header) return nullptr;
     const std::uint64_t sampleBytes = header->maxval > 255 ? 2 : 1;
     const std::uint64_t channels = header->colour ? 3 : 1;
