@@ -10,8 +10,8 @@
 #include "Bitmap.h"
 
 // A PNG made as its rows come, in bands from the top row down: the
-// signature and header when made, each band's rows filtered and compressed
-// as they are added, the end once Finish is called. Raises "Out of memory"
+// signature and header when made, each band's rows compressed as they are
+// added, the end once Finish is called. Raises "Out of memory"
 // when a buffer or the compressor's state cannot be had; what the sink
 // raises passes through.
 class PngEncoder {
@@ -34,7 +34,7 @@ private:
     const ByteSink& sink_;
     int width_;
     z_stream stream_{};
-    std::vector<std::uint8_t> previous_, current_, filtered_, out_;
+    std::vector<std::uint8_t> row_, out_;  // a row as filtered, and compressed bytes for a chunk
 };
 
 // The PNG's bytes, handed to sink in order.
