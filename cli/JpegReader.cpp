@@ -18,6 +18,11 @@ bool IsReadFrame(std::uint8_t m) { return m == 0xC0 || m == 0xC1 || m == 0xC2; }
 // later count of lines: forms that are not read.
 bool IsRefused(std::uint8_t m) { return (m >= 0xC3 && m <= 0xCF && m != 0xC4) || m == 0xDC || m == 0x01; }
 
+// Encoders write a few scans, a progressive one a dozen or so; the decoder
+// visits every block at each, so thousands of tiny scans would cost it
+// seconds for a few kilobytes.
+constexpr int kMaxScans = 500;
+
 struct Sampling {
     int h = 0, v = 0;
 };
@@ -47,6 +52,7 @@ std::optional<JpegLayout> ReadJpegLayout(const std::uint8_t* data, std::size_t s
     if (!LooksLikeJpeg(data, size)) return std::nullopt;
     JpegLayout layout;
     std::uint64_t blocks = 0, codedBytes = 0;
+    int scans = 0;
     bool frame = false;
     std::size_t at = 2;
     while (true) {
@@ -87,7 +93,7 @@ std::optional<JpegLayout> ReadJpegLayout(const std::uint8_t* data, std::size_t s
         } else if (marker == 0xEE && length >= 7 && std::equal(segment, segment + 5, "Adobe")) {
             layout.adobe = true;
         } else if (marker == kStartOfScan) {
-            if (!frame) return std::nullopt;
+            if (!frame || ++scans > kMaxScans) return std::nullopt;
             // The coded data runs to the next marker that is no restart;
             // 0xFF 0x00 is a coded 0xFF.
             const std::size_t start = at;

@@ -18,7 +18,7 @@ bool LooksLikeJpeg(const std::uint8_t* data, std::size_t size);
 // samples, 1, 3 or 4 components, its size in the frame header, and at least
 // as many bytes of coded data as its blocks need (every 8 × 8 block of every
 // component carries a DC code of one bit or more, so a few bytes cannot claim
-// a large picture). Nothing otherwise; arithmetic, lossless and hierarchical
+// a large picture), and at most 500 scans. Nothing otherwise; arithmetic, lossless and hierarchical
 // files are not read. The markers are walked, not decoded.
 std::optional<JpegLayout> ReadJpegLayout(const std::uint8_t* data, std::size_t size);
 
