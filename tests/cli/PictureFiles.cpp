@@ -214,6 +214,15 @@ std::string JpegBytes(const Samples& rgb) {
     return jpeg;
 }
 
+std::string WithJpegSize(std::string jpeg, int width, int height) {
+    const std::size_t frame = jpeg.find("\xFF\xC0") + 5;  // marker, length, precision
+    jpeg[frame] = static_cast<char>(height >> 8);
+    jpeg[frame + 1] = static_cast<char>(height);
+    jpeg[frame + 2] = static_cast<char>(width >> 8);
+    jpeg[frame + 3] = static_cast<char>(width);
+    return jpeg;
+}
+
 void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }

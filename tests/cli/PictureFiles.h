@@ -48,5 +48,7 @@ std::string MappedTgaBytes(const Samples& indices, const std::vector<std::uint8_
 // A baseline JPEG of 8-bit RGB samples at quality 100, written by
 // stb_image_write, a coder independent of the decoders under test.
 std::string JpegBytes(const Samples& rgb);
+// The same JPEG with its frame header claiming another size.
+std::string WithJpegSize(std::string jpeg, int width, int height);
 
 void WriteFile(const std::filesystem::path& path, const std::string& bytes);

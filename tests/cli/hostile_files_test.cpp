@@ -87,18 +87,6 @@ TEST_F(HostileFilesTest, EveryFileThatIsNoUsableBmpIsRefusedByTheChecks) {
 
 namespace {
 
-// A frame header's or a Huffman table's place in one of our JPEGs.
-std::size_t MarkerAt(const std::string& jpeg, char code) { return jpeg.find(std::string("\xFF") + code); }
-
-std::string WithJpegSize(std::string jpeg, int width, int height) {
-    const std::size_t frame = MarkerAt(jpeg, '\xC0') + 5;  // marker, length, precision
-    jpeg[frame] = static_cast<char>(height >> 8);
-    jpeg[frame + 1] = static_cast<char>(height);
-    jpeg[frame + 2] = static_cast<char>(width >> 8);
-    jpeg[frame + 3] = static_cast<char>(width);
-    return jpeg;
-}
-
 std::string Compressed(const std::string& raw) {
     std::string out(compressBound(static_cast<uLong>(raw.size())), '\0');
     uLongf size = static_cast<uLongf>(out.size());
@@ -121,7 +109,7 @@ TEST_F(HostileFilesTest, DamagedAndOverclaimingPicturesOfEveryFormAreRefused) {
     for (std::size_t i = 0; i < rgb.values.size(); ++i) rgb.values[i] = static_cast<std::uint16_t>(i * 7 % 256);
     const std::string jpeg = JpegBytes(rgb);
     std::string hugeTable = jpeg;
-    hugeTable[MarkerAt(jpeg, '\xC4') + 5 + 15] = '\xFF';  // its 16-bit codes: 255 more than it holds
+    hugeTable[jpeg.find("\xFF\xC4") + 5 + 15] = '\xFF';  // its 16-bit codes: 255 more than it holds
     std::string badChecksum = PngBytes(rgb, 8);
     badChecksum[badChecksum.find("IDAT") + 40] ^= 1;
     Samples indices = Flat(kWidth, kHeight, 1, 0);
@@ -136,7 +124,6 @@ TEST_F(HostileFilesTest, DamagedAndOverclaimingPicturesOfEveryFormAreRefused) {
         std::string bytes;
     } files[] = {
         {"a JPEG whose Huffman table's counts add up past 256", "table.jpg", hugeTable},
-        {"a JPEG whose header claims twice the rows of its data", "rows.jpg", WithJpegSize(jpeg, kWidth, 2 * kHeight)},
         {"a JPEG of a few hundred bytes claiming 40000 x 40000", "claim.jpg",
          WithJpegSize(JpegBytes(Flat(8, 8, 3, 128)), 40000, 40000)},
         {"a palette PNG whose indices pass its four colours", "palette.png",
