@@ -7,8 +7,11 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 3) return 0;
-    // Up to 1024 × 16 pixels, so that repeats of every separation fit.
-    const int width = 1 + (data[0] | (data[1] & 3) << 8), height = 1 + (data[1] >> 4);
+    // Up to 256 × 16 pixels: wider than the longest repeat, so every
+    // separation is tried, and small enough that the coverage hooks on each
+    // comparison (a hundred times the plain build's time on a repeating
+    // picture) keep a run well inside the 1 s bound.
+    const int width = 1 + data[0], height = 1 + (data[1] >> 4);
     TBitmap bitmap;
     bitmap.SetWidth(width);
     bitmap.SetHeight(height);
