@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "JpegScans.h"
 #include "PnmReader.h"
 #include "SystemDecoders.h"
 
@@ -36,23 +37,22 @@ std::uint64_t Blocks(const JpegLayout& layout, Sampling s, Sampling max) {
     return blocks(layout.width, s.h, max.h) * blocks(layout.height, s.v, max.v);
 }
 
+bool LooksLikeJpegStart(const std::uint8_t* data, std::size_t size) {
+    return size >= 3 && data[0] == 0xFF && data[1] == kStartOfImage && data[2] == 0xFF;
+}
+
 // x × y / 255 to nearest, for x and y from 0 to 255.
 std::uint8_t Product(unsigned x, unsigned y) {
     const unsigned t = x * y + 128;
     return static_cast<std::uint8_t>((t + (t >> 8)) >> 8);
 }
 
-}  // namespace
-
-bool LooksLikeJpeg(const std::uint8_t* data, std::size_t size) {
-    return size >= 3 && data[0] == 0xFF && data[1] == kStartOfImage && data[2] == 0xFF;
-}
-
-std::optional<JpegLayout> ReadJpegLayout(const std::uint8_t* data, std::size_t size) {
-    if (!LooksLikeJpeg(data, size)) return std::nullopt;
+// The layout, each segment handed to scans when there is somewhere to hand it.
+std::optional<JpegLayout> Walk(const std::uint8_t* data, std::size_t size, BaselineScans* scans) {
+    if (!LooksLikeJpegStart(data, size)) return std::nullopt;
     JpegLayout layout;
     std::uint64_t blocks = 0, codedBytes = 0;
-    int scans = 0;
+    int scanCount = 0;
     bool frame = false;
     std::size_t at = 2;
     while (true) {
@@ -90,28 +90,48 @@ std::optional<JpegLayout> ReadJpegLayout(const std::uint8_t* data, std::size_t s
             }
             for (int c = 0; c < layout.components; ++c) blocks += Blocks(layout, factors[c], max);
             frame = true;
+            if (scans != nullptr) scans->Frame(segment, length - 2, layout.progressive);
+        } else if (marker == 0xC4) {
+            if (scans != nullptr) scans->Tables(segment, length - 2);
+        } else if (marker == 0xDD) {
+            if (scans != nullptr) scans->RestartInterval(segment, length - 2);
         } else if (marker == 0xEE && length >= 7 && std::equal(segment, segment + 5, "Adobe")) {
             layout.adobe = true;
         } else if (marker == kStartOfScan) {
-            if (!frame || ++scans > kMaxScans) return std::nullopt;
+            if (!frame || ++scanCount > kMaxScans) return std::nullopt;
             // The coded data runs to the next marker that is no restart;
             // 0xFF 0x00 is a coded 0xFF.
             const std::size_t start = at;
             while (at + 1 < size && !(data[at] == 0xFF && data[at + 1] != 0 && !IsRestart(data[at + 1]))) ++at;
             if (at + 1 >= size) return std::nullopt;
             codedBytes += at - start;
+            if (scans != nullptr) scans->Scan(segment, length - 2, data + start, at - start);
         }
     }
 }
 
+// The layout of a file whose sequential scans are whole.
+std::optional<JpegLayout> ReadWholeLayout(const std::uint8_t* data, std::size_t size) {
+    BaselineScans scans;
+    std::optional<JpegLayout> layout = Walk(data, size, &scans);
+    if (!layout || !scans.Whole()) return std::nullopt;
+    return layout;
+}
+
+}  // namespace
+
+std::optional<JpegLayout> ReadJpegLayout(const std::uint8_t* data, std::size_t size) { return Walk(data, size, nullptr); }
+
+bool LooksLikeJpeg(const std::uint8_t* data, std::size_t size) { return LooksLikeJpegStart(data, size); }
+
 std::optional<JpegLayout> ReadCheckedJpegLayout(const std::uint8_t* data, std::size_t size) {
-    std::optional<JpegLayout> layout = ReadJpegLayout(data, size);
+    std::optional<JpegLayout> layout = ReadWholeLayout(data, size);
     if (!layout || !CheckJpegData(data, size, *layout)) return std::nullopt;
     return layout;
 }
 
 std::unique_ptr<BitmapImage> DecodeJpeg(const std::uint8_t* data, std::size_t size) {
-    const std::optional<JpegLayout> layout = ReadJpegLayout(data, size);
+    const std::optional<JpegLayout> layout = ReadWholeLayout(data, size);
     if (!layout) return nullptr;
     const int width = layout->width, components = layout->components;
     std::unique_ptr<BitmapImage> image = components == 1

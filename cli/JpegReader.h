@@ -22,13 +22,15 @@ bool LooksLikeJpeg(const std::uint8_t* data, std::size_t size);
 // files are not read. The markers are walked, not decoded.
 std::optional<JpegLayout> ReadJpegLayout(const std::uint8_t* data, std::size_t size);
 
-// The same layout, once the coded data has also been found whole by
-// CheckJpegData: a file that DecodeJpeg would refuse for damage is refused
-// here, without a picture reserved.
+// The same layout, once the coded data has also been found whole: each
+// sequential scan followed through every block (JpegScans.h), and the whole
+// checked by the system's decoder (CheckJpegData). A file that DecodeJpeg
+// would refuse for damage is refused here, without a picture reserved.
 std::optional<JpegLayout> ReadCheckedJpegLayout(const std::uint8_t* data, std::size_t size);
 
 // The picture: one component as a palette image of greys, the rest as 24-bit
 // rows; CMYK as red = C × K / 255 (and so on) to nearest, from the inverted
-// values that such files store. Null for a damaged file, one the decoder
-// finds damaged (cut short, rows missing), and when there is no memory.
+// values that such files store. Null for a damaged file (its markers, or a
+// sequential scan that ends before its last block), one the decoder finds
+// damaged (cut short, rows missing), and when there is no memory.
 std::unique_ptr<BitmapImage> DecodeJpeg(const std::uint8_t* data, std::size_t size);

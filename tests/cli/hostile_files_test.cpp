@@ -124,6 +124,8 @@ TEST_F(HostileFilesTest, DamagedAndOverclaimingPicturesOfEveryFormAreRefused) {
         std::string bytes;
     } files[] = {
         {"a JPEG whose Huffman table's counts add up past 256", "table.jpg", hugeTable},
+        // Refused alike on every system: the walk through its codes finds the end too soon.
+        {"a JPEG whose header claims twice the rows of its data", "rows.jpg", WithJpegSize(jpeg, kWidth, 2 * kHeight)},
         {"a JPEG of a few hundred bytes claiming 40000 x 40000", "claim.jpg",
          WithJpegSize(JpegBytes(Flat(8, 8, 3, 128)), 40000, 40000)},
         {"a palette PNG whose indices pass its four colours", "palette.png",

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "cli/CliFixture.h"
-#include "cli/HostileFiles.h"
 #include "cli/PictureFiles.h"
 #include "cli/posix/LibjpegFiles.h"
 #include "support/Pictures.h"
@@ -57,21 +56,6 @@ TEST_F(JpegFormsTest, ProgressiveAndCmykFilesGiveTheStereogramOfTheirTwins) {
         ASSERT_EQ(Run({"--quality", "300", c.name, "result.bmp"}), 0) << err.str();
         EXPECT_EQ(Bytes("result.bmp"), Bytes("twin-result.bmp"));
     }
-}
-
-// A JPEG whose frame header claims more rows than its data holds is refused,
-// not given made-up rows: libjpeg-turbo warns that the data ended early. The
-// Windows Imaging Component fills such rows without a word, so on Windows
-// only a file cut before its end marker is refused.
-using hostile_files::HostileFilesTest;
-
-TEST_F(HostileFilesTest, AJpegWithRowsMissingIsRefused) {
-    Samples rgb{hostile_files::kWidth, hostile_files::kHeight, 3, {}};
-    for (int i = 0; i < hostile_files::kWidth * hostile_files::kHeight * 3; ++i)
-        rgb.values.push_back(static_cast<std::uint16_t>(i * 7 % 256));
-    const std::string rows = (folder / "rows.jpg").string();
-    file_safety::WriteBytes(rows, WithJpegSize(JpegBytes(rgb), hostile_files::kWidth, 2 * hostile_files::kHeight));
-    ExpectRefusedEverywhere(rows);
 }
 
 }  // namespace
