@@ -1,11 +1,12 @@
 # make run   builds the program and makes the sample stereogram
 # make test  builds and runs every test, then again under the sanitizers, then
 #            the Windows build's under Wine (the installer's too), then fuzzes
-#            the BMP reader for a short while
+#            each reader (BMP, PNG, JPEG, TGA, PGM/PPM), the PNG writer and the
+#            reveal for a few seconds
 # make bench times the engine's stages, the command line's frames and reveal,
 #            and the whole command beside a peer and beside the Windows
 #            build's under Wine
-# make fuzz  fuzzes the BMP reader for longer (FUZZ_SECONDS, default 600)
+# make fuzz  fuzzes each of them for longer (FUZZ_SECONDS each, default 120)
 # make package builds the Debian package build/stereogram_<version>_amd64.deb
 # make windows cross-builds for Windows into build-windows/ (installs mingw-w64
 #            and Wine first; the samples come from the Linux build) and zips it
@@ -16,7 +17,7 @@ BUILD := build
 ASAN_BUILD := build-asan
 WINDOWS_BUILD := build-windows
 JOBS := $(shell nproc)
-FUZZ_SECONDS := 600
+FUZZ_SECONDS := 120
 
 .PHONY: deps build run test test-asan test-windows bench fuzz docs package windows msi clean
 
@@ -36,8 +37,8 @@ test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	@$(MAKE) --no-print-directory test-asan
 	@$(MAKE) --no-print-directory test-windows
-	@echo "Fuzzing the BMP reader for 30 seconds"
-	@bash tests/fuzz/run.sh 30 >$(BUILD)/fuzz.log 2>&1 || { tail -40 $(BUILD)/fuzz.log; exit 1; }
+	@echo "Fuzzing the readers, the PNG writer and the reveal for 4 seconds each"
+	@JOBS=$(JOBS) bash tests/fuzz/run.sh 4 >$(BUILD)/fuzz.log 2>&1 || { tail -40 $(BUILD)/fuzz.log; exit 1; }
 
 test-asan: deps
 	@cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSANITIZE=ON >/dev/null
@@ -53,7 +54,7 @@ bench: build windows
 	@bash bench/compare.sh $(BUILD)/bin $(WINDOWS_BUILD)/bin
 
 fuzz: deps
-	@bash tests/fuzz/run.sh $(FUZZ_SECONDS)
+	@JOBS=$(JOBS) bash tests/fuzz/run.sh $(FUZZ_SECONDS)
 
 docs: build
 	@bash tools/beyond-images.sh $(BUILD)/bin docs/beyond

@@ -8,4 +8,8 @@ bool LoadBitmapFile(const AnsiString& path, std::unique_ptr<TBitmap>& slot) {
     return image != nullptr;
 }
 
+bool ProbeBitmapFile(const AnsiString& path, int& width, int& height) {
+    return ProbeBmpSize(path.c_str(), width, height);
+}
+
 void SaveBitmapFile(AtomicSave& file, const TBitmap& bitmap) { bitmap.SaveTo(file); }

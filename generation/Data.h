@@ -26,11 +26,17 @@ bool LoadBitmapFile(const AnsiString& path, std::unique_ptr<TBitmap>& slot);
 // before its work.
 void SaveBitmapFile(AtomicSave& file, const TBitmap& bitmap);
 
+// The size of a BMP file from its headers alone, where they show that
+// LoadBitmapFile reads it; false when only decoding can judge the file.
+bool ProbeBitmapFile(const AnsiString& path, int& width, int& height);
+
 // How the file checks and the run read and write pictures: BMP files, unless
 // a front hands them readers and a writer of its own (the command line reads
 // and writes more forms than the wizard).
 struct PictureFiles {
     using Loader = std::function<bool(const AnsiString& path, std::unique_ptr<TBitmap>& slot)>;
+    using Prober = std::function<bool(const AnsiString& path, int& width, int& height)>;
+    Prober probeDepthMap = ProbeBitmapFile;  // the checks, before loadDepthMap
     Loader loadDepthMap = LoadBitmapFile;  // the checks and the run's load stage
     Loader loadTexture = LoadBitmapFile;   // the checks
     // Whether save writes a result of that name as a BMP, whose file must

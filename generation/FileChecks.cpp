@@ -1,7 +1,6 @@
 #include "FileChecks.h"
 
 #include "Files.h"
-#include "ImageLoader.h"
 #include "NumberText.h"
 
 namespace {
@@ -14,7 +13,7 @@ void CheckDepthMap(TModule& module, const AnsiString& path) {
     if (!FileExists(path)) return;
     // The common forms are judged by their headers; the rest must be decoded.
     int width = 0, height = 0;
-    if (!ProbeBmpSize(path.c_str(), width, height)) {
+    if (!module.Files.probeDepthMap(path, width, height)) {
         if (!module.Files.loadDepthMap(path, module.DepthMap)) return;
         width = module.DepthMap->Width();
         height = module.DepthMap->Height();

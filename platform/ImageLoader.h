@@ -19,9 +19,9 @@ HBITMAP LoadImageA(void* instance, const char* name, unsigned type, int cx, int 
 // The same decoding from bytes in memory.
 HBITMAP DecodeBmp(const std::uint8_t* data, std::size_t size);
 
-// The same pixels from the general decoder alone (run-length files from our
-// own), which DecodeBmp and LoadImageA bypass for uncompressed 8-bit palette
-// and 24-bit files; for comparing the two.
+// The same pixels from the general decoders alone (UncompressedBmp and
+// RunLengthBmp), which DecodeBmp and LoadImageA bypass for uncompressed 8-bit
+// palette and 24-bit files; for comparing the two.
 HBITMAP DecodeBmpGenerally(const std::uint8_t* data, std::size_t size);
 
 // The picture's size from the headers alone, when they show that LoadImageA
