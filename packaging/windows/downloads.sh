@@ -18,15 +18,15 @@ kind=${1:?usage: downloads.sh zip|msi WINDOWS_BUILD}
 build=$(cd "${2:?usage: downloads.sh zip|msi WINDOWS_BUILD}" && pwd)
 version=$(sed -n 's/^project(stereogram VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
 
-# The licences of what the programs carry: stb_image (and stb_image_write in
-# the command line), the mingw-w64 runtime with winpthreads, and GCC's
+# The licences of what the programs carry: zlib (in the command line's PNG
+# reader and writer), the mingw-w64 runtime with winpthreads, and GCC's
 # runtime libraries, all linked in statically; as Debian ships them.
 documents() {
   local to=$1
   mkdir -p "$to/licences"
   sed 's/$/\r/' "$here/README.txt" >"$to/README.txt"
   sed 's/$/\r/' "$root/LICENSE" >"$to/LICENSE.txt"
-  sed 's/$/\r/' /usr/share/doc/libstb-dev/copyright >"$to/licences/stb.txt"
+  sed 's/$/\r/' /usr/share/doc/libz-mingw-w64-dev/copyright >"$to/licences/zlib.txt"
   sed 's/$/\r/' /usr/share/doc/mingw-w64-common/copyright >"$to/licences/mingw-w64.txt"
   sed 's/$/\r/' /usr/share/doc/gcc-mingw-w64-x86-64-posix-runtime/copyright >"$to/licences/gcc-runtime.txt"
 }

@@ -18,7 +18,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-documents="README.txt LICENSE.txt licences/gcc-runtime.txt licences/mingw-w64.txt licences/stb.txt"
+documents="README.txt LICENSE.txt licences/gcc-runtime.txt licences/mingw-w64.txt licences/zlib.txt"
 samples="deepmaps/cup.bmp deepmaps/ring.bmp deepmaps/sphere.bmp deepmaps/steps.bmp textures/02.bmp"
 programs="stereogram.exe stereogram-wizard.exe"
 
