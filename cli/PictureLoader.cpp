@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <new>
 #include <optional>
 #include <vector>
 
@@ -36,15 +35,11 @@ std::optional<std::vector<std::uint8_t>> ReadWhole(const AnsiString& path) {
 
 std::unique_ptr<BitmapImage> DecodePicture(const std::uint8_t* data, std::size_t size, bool mayBeTga) {
     if (data == nullptr) return nullptr;
-    try {
-        if (LooksLikePnm(data, size)) return DecodePnm(data, size);
-        if (LooksLikePng(data, size)) return DecodePng(data, size);
-        if (LooksLikeJpeg(data, size)) return DecodeJpeg(data, size);
-        if (mayBeTga) return DecodeTga(data, size);
-        return nullptr;
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
+    if (LooksLikePnm(data, size)) return DecodePnm(data, size);
+    if (LooksLikePng(data, size)) return DecodePng(data, size);
+    if (LooksLikeJpeg(data, size)) return DecodeJpeg(data, size);
+    if (mayBeTga) return DecodeTga(data, size);
+    return nullptr;
 }
 
 bool LoadAnyPicture(const AnsiString& path, std::unique_ptr<TBitmap>& slot) {
@@ -58,36 +53,32 @@ bool LoadAnyPicture(const AnsiString& path, std::unique_ptr<TBitmap>& slot) {
 
 bool ProbeAnyPicture(const AnsiString& path, int& width, int& height) {
     if (ProbeBmpSize(path.c_str(), width, height)) return true;
-    try {
-        // A PGM or PPM by its header and its length alone; the other forms'
-        // structure runs through the whole file.
-        {
-            const InputFile file(path.c_str());
-            const std::optional<std::uint64_t> length = file.Open() ? file.Length() : std::nullopt;
-            if (!length) return false;
-            const std::vector<std::uint8_t> head = file.ReadHead(std::min<std::uint64_t>(*length, kPnmHeadBytes));
-            if (LooksLikePnm(head.data(), head.size()))
-                return *length <= static_cast<std::uint64_t>(INT_MAX) &&
-                       ReadPnmSize(head.data(), head.size(), *length, width, height);
-        }
-        const std::optional<std::vector<std::uint8_t>> bytes = ReadWhole(path);
-        if (!bytes) return false;
-        const std::uint8_t* data = bytes->data();
-        const std::size_t size = bytes->size();
-        std::optional<std::pair<int, int>> found;
-        if (LooksLikePng(data, size)) {
-            if (const std::optional<PngLayout> png = ReadPngLayout(data, size))
-                found = {{static_cast<int>(png->width), static_cast<int>(png->height)}};
-        } else if (LooksLikeJpeg(data, size)) {
-            if (const std::optional<JpegLayout> jpeg = ReadCheckedJpegLayout(data, size)) found = {{jpeg->width, jpeg->height}};
-        } else if (HasExtension(path, ".tga")) {
-            if (const std::optional<TgaLayout> tga = ReadTgaLayout(data, size)) found = {{tga->width, tga->height}};
-        }
-        if (!found) return false;
-        width = found->first;
-        height = found->second;
-        return true;
-    } catch (const std::bad_alloc&) {
-        return false;
+    // A PGM or PPM by its header and its length alone; the other forms'
+    // structure runs through the whole file.
+    {
+        const InputFile file(path.c_str());
+        const std::optional<std::uint64_t> length = file.Open() ? file.Length() : std::nullopt;
+        if (!length) return false;
+        const std::vector<std::uint8_t> head = file.ReadHead(std::min<std::uint64_t>(*length, kPnmHeadBytes));
+        if (LooksLikePnm(head.data(), head.size()))
+            return *length <= static_cast<std::uint64_t>(INT_MAX) &&
+                   ReadPnmSize(head.data(), head.size(), *length, width, height);
     }
+    const std::optional<std::vector<std::uint8_t>> bytes = ReadWhole(path);
+    if (!bytes) return false;
+    const std::uint8_t* data = bytes->data();
+    const std::size_t size = bytes->size();
+    std::optional<std::pair<int, int>> found;
+    if (LooksLikePng(data, size)) {
+        if (const std::optional<PngLayout> png = ReadPngLayout(data, size))
+            found = {{static_cast<int>(png->width), static_cast<int>(png->height)}};
+    } else if (LooksLikeJpeg(data, size)) {
+        if (const std::optional<JpegLayout> jpeg = ReadCheckedJpegLayout(data, size)) found = {{jpeg->width, jpeg->height}};
+    } else if (HasExtension(path, ".tga")) {
+        if (const std::optional<TgaLayout> tga = ReadTgaLayout(data, size)) found = {{tga->width, tga->height}};
+    }
+    if (!found) return false;
+    width = found->first;
+    height = found->second;
+    return true;
 }

@@ -16,7 +16,8 @@
 // true when the file yielded an image. A grey picture becomes a palette image
 // of greys, as an 8-bit grey BMP loads. TGA has no signature: only a file
 // whose name ends in ".tga" (any case) is tried as one. Files above 2 GB are
-// refused.
+// refused. Raises std::bad_alloc when there is no memory for the file or the
+// picture, as LoadBitmapFile does.
 bool LoadAnyPicture(const AnsiString& path, std::unique_ptr<TBitmap>& slot);
 
 // The picture's size from what the file says of itself, without decoding it:

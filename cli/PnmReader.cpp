@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <new>
 #include <optional>
 #include <vector>
 
@@ -131,13 +130,9 @@ std::unique_ptr<BitmapImage> DecodePnm(const std::uint8_t* data, std::size_t siz
     const std::uint64_t channels = header->colour ? 3 : 1;
     const std::uint64_t rowBytes = sampleBytes * channels * static_cast<std::uint64_t>(header->width);
 
-    std::unique_ptr<BitmapImage> image;
-    try {
-        image = header->colour ? std::make_unique<BitmapImage>(header->width, header->height)
-                               : std::make_unique<BitmapImage>(header->width, header->height, GreyPalette());
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
+    std::unique_ptr<BitmapImage> image = header->colour
+                                             ? std::make_unique<BitmapImage>(header->width, header->height)
+                                             : std::make_unique<BitmapImage>(header->width, header->height, GreyPalette());
     const std::vector<std::uint8_t> scale = ScaleTable(header->maxval);
     const std::uint8_t* const pixels = data + header->pixelOffset;
     const std::size_t samplesPerRow = static_cast<std::size_t>(channels) * static_cast<std::size_t>(header->width);

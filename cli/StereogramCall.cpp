@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <limits>
+#include <new>
 #include <vector>
 
 #include "CrossEyed.h"
@@ -45,10 +46,14 @@ CallOutcome MakeStereogram(const Arguments& args, const AnsiString& depthMap, co
             SaveResultFile(file, stereogram);
     };
 
-    const std::vector<AnsiString> problems = CheckFiles(module, args, depthMap, result);
-    if (!problems.empty()) return {kRefused, ProblemList(problems)};
     try {
+        // The checks read what they must of the pictures: without memory for
+        // that, the call fails as a run does.
+        const std::vector<AnsiString> problems = CheckFiles(module, args, depthMap, result);
+        if (!problems.empty()) return {kRefused, ProblemList(problems)};
         module.RunGeneration(progress);
+    } catch (const std::bad_alloc&) {
+        return {kRunFailed, "stereogram: Out of memory\n"};
     } catch (const std::exception& error) {
         return {kRunFailed, AnsiString("stereogram: ") + error.what() + "\n"};
     }

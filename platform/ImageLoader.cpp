@@ -6,7 +6,6 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <new>
 #include <optional>
 #include <vector>
 
@@ -58,13 +57,9 @@ bool IsDirectForm(const BmpLayout& bmp) {
 
 // The image a direct form is read into: a palette image for 8 bits.
 std::unique_ptr<BitmapImage> NewImage(const BmpLayout& bmp) {
-    try {
-        if (bmp.bitsPerPixel == 8)
-            return std::make_unique<BitmapImage>(bmp.width, std::abs(bmp.height), PaletteTable(bmp).Colours());
-        return std::make_unique<BitmapImage>(bmp.width, std::abs(bmp.height));
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
+    if (bmp.bitsPerPixel == 8)
+        return std::make_unique<BitmapImage>(bmp.width, std::abs(bmp.height), PaletteTable(bmp).Colours());
+    return std::make_unique<BitmapImage>(bmp.width, std::abs(bmp.height));
 }
 
 // A file row of a direct form is laid out as the image's row, padding
@@ -155,7 +150,7 @@ HBITMAP DecodeBmp(const std::uint8_t* data, std::size_t size) {
     if (!bmp) return nullptr;
     if (!IsDirectForm(*bmp)) return DecodeGenerally(*bmp);
     std::unique_ptr<BitmapImage> image = NewImage(*bmp);
-    if (image) DirectDecoder(*bmp, *image).FromMemory();
+    DirectDecoder(*bmp, *image).FromMemory();
     return image.release();
 }
 
@@ -178,7 +173,6 @@ HBITMAP LoadImageA(void* /*instance*/, const char* name, unsigned type, int cx, 
         const BmpLayout& bmp = *head->bmp;
         if (IsDirectForm(bmp) && bmp.pixelOffset <= head->bytes.size()) {
             std::unique_ptr<BitmapImage> image = NewImage(bmp);
-            if (!image) return nullptr;
             if (DirectDecoder(bmp, *image).FromFile(file)) return image.release();
         }
     }

@@ -12,7 +12,8 @@ constexpr unsigned LR_DEFAULTSIZE = 0x40;
 // The file's own colours at its own size: 1-, 4- and 8-bit palettes, 16-, 24-
 // and 32-bit, top-down and bottom-up, and 8- and 4-bit run-length files.
 // Returns a new image the caller owns, or null when the file is missing, is
-// no BMP, or is damaged.
+// no BMP, or is damaged. Raises std::bad_alloc when there is no memory for
+// the picture: the caller tells the user so, rather than that the file is bad.
 HBITMAP LoadImageA(void* instance, const char* name, unsigned type, int cx, int cy,
                    unsigned flags);
 

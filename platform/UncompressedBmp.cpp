@@ -4,7 +4,6 @@
 #include <bit>
 #include <climits>
 #include <cstdlib>
-#include <new>
 
 #include "ParallelBands.h"
 
@@ -54,12 +53,7 @@ std::unique_ptr<BitmapImage> DecodeUncompressed(const BmpLayout& bmp,
                        (bmp.bitfields && masks[0] == masks[1] && masks[1] == masks[2])))
         return nullptr;
 
-    std::unique_ptr<BitmapImage> image;
-    try {
-        image = std::make_unique<BitmapImage>(width, height);
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
+    auto image = std::make_unique<BitmapImage>(width, height);
     ForEachBand(height, RowsPerConversionBand(image->rowSize), [&](int begin, int end) {
         for (int y = begin; y < end; ++y) {
             const std::size_t fileRow = bmp.height < 0 ? y : height - 1 - y;

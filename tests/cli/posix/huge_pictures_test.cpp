@@ -76,6 +76,9 @@ TEST_F(HostileFilesTest, HugePicturesAreRefusedWithinBoundedMemory) {
         std::string path;
         int mapStatus;
         std::string mapErrors;
+        // A texture is loaded at the checks: one whose picture memory cannot
+        // hold fails the call as a run does.
+        bool textureFindsNoMemory = false;
     } files[] = {
         // 10.8 GB and 1.2 GB as 24-bit rows.
         {"a few kilobytes claiming 60000 x 60000", claims[0], 2, kDepthMapRefused},
@@ -92,15 +95,16 @@ TEST_F(HostileFilesTest, HugePicturesAreRefusedWithinBoundedMemory) {
         // well within the format; its stereogram's BMP (10.8 GB) is not,
         // which the checks say before anything is reserved.
         {"a sparse 3.6 GB file of 60000 x 60000 at 8 bits", Sparse(folder / "sparse-huge.bmp", 60000, 60000), 2,
-         "Обнаружены следующие ошибки:\n-Стереограмма 60000 x 60000 слишком велика для BMP файла (больше 4 ГБ)\n"},
+         "Обнаружены следующие ошибки:\n-Стереограмма 60000 x 60000 слишком велика для BMP файла (больше 4 ГБ)\n",
+         true},
         // 400 MB present, 1.2 GB as rows: passed by its headers, so the run
         // is what finds that its pictures cannot be had.
         {"a sparse 400 MB file of 20000 x 20000 at 8 bits",
-         Sparse(folder / "sparse-large.bmp", 20000, 20000), 1, "stereogram: Out of memory\n"},
+         Sparse(folder / "sparse-large.bmp", 20000, 20000), 1, "stereogram: Out of memory\n", true},
         // A PGM map is judged by its header, as a BMP is: the lack of memory
         // is the run's, not a refusal of the file.
         {"a sparse 400 MB PGM of 20000 x 20000", SparsePgm(folder / "sparse-large.pgm", 20000, 20000), 1,
-         "stereogram: Out of memory\n"},
+         "stereogram: Out of memory\n", true},
 #endif
     };
     for (const auto& file : files) {
@@ -113,7 +117,8 @@ TEST_F(HostileFilesTest, HugePicturesAreRefusedWithinBoundedMemory) {
             return std::to_string(asMap.status) + "\n" + asMap.errors + std::to_string(asTexture.status) + "\n" +
                    asTexture.errors;
         });
-        EXPECT_EQ(report, std::to_string(file.mapStatus) + "\n" + file.mapErrors + "2\n" + kTextureRefused);
+        const std::string asTexture = file.textureFindsNoMemory ? "1\nstereogram: Out of memory\n" : std::string("2\n") + kTextureRefused;
+        EXPECT_EQ(report, std::to_string(file.mapStatus) + "\n" + file.mapErrors + asTexture);
         EXPECT_FALSE(fs::exists(fresh));
         EXPECT_EQ(ReadBytes(existing), earlierResult);
     }
