@@ -86,12 +86,15 @@ x_session_start() {
   # The first free display from DISPLAY_FROM (default 20) on, clear of the
   # low numbers that desktops and hand-started servers take. With -displayfd
   # Xvfb leaves no lock file: a server that loses the race for a number exits
-  # at once, and the next number is tried.
+  # at once, and the next number is tried. -noreset: by default a server
+  # resets when its last client leaves, as the probe below does, and the reset
+  # drops a client that has connected but not yet been answered: the wizard,
+  # started right after the probe, then cannot open the display.
   local n from=${DISPLAY_FROM:-20}
   for ((n = from; n < from + 80; n++)); do
     [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
     : >"$WORK/display"
-    Xvfb ":$n" -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
+    Xvfb ":$n" -displayfd 3 -noreset -screen 0 1024x768x24 -nolisten tcp 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
     XVFB_PID=$!
     for ((i = 0; i < timeout_s * 10; i++)); do
       # It writes the number once it listens; a client must get through too,
