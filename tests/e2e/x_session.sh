@@ -112,13 +112,17 @@ x_session_start() {
 
   if [ -n "$WINDOW_MANAGER" ]; then
     command -v "$WINDOW_MANAGER" >/dev/null || fail "$WINDOW_MANAGER is missing (tools/install-deps.sh installs openbox)"
-    "$WINDOW_MANAGER" >"$WORK/wm.log" 2>&1 &
+    # It is up once it runs its --startup command, just before it handles
+    # events. It names itself on the root window much earlier: a page mapped
+    # in between has been seen to stay unmapped, never managed.
+    "$WINDOW_MANAGER" --startup "touch '$WORK/wm-up'" >"$WORK/wm.log" 2>&1 &
     WM_PID=$!
-    # It is up once it has named itself on the root window.
     for ((i = 0; i < timeout_s * 10; i++)); do
-      xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+      [ -e "$WORK/wm-up" ] && break
+      kill -0 "$WM_PID" 2>/dev/null || { cat "$WORK/wm.log" >&2; fail "$WINDOW_MANAGER ended at its start"; }
       sleep 0.1
     done
+    [ -e "$WORK/wm-up" ] || fail "$WINDOW_MANAGER did not start within ${timeout_s} s"
   fi
 
   # Standard input is a file open for writing too: the wizard must leave it alone.
