@@ -30,5 +30,31 @@ done
 echo "Installing: ${missing[*]}"
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
-$sudo apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+
+# apt-get, waiting while another package manager holds one of its locks, up to
+# ten minutes in all, and saying so. Not left to apt-get: its update does not
+# wait for the package lists' lock at all, and its install waits for dpkg's
+# (DPkg::Lock::Timeout) without a word when quiet. A try that could not get a
+# lock is made again.
+give_up_at=$((SECONDS + 600))
+apt_get() {
+  local errors status waiting=""
+  errors=$(mktemp)
+  while :; do
+    status=0
+    $sudo env DEBIAN_FRONTEND=noninteractive apt-get "$@" 2>"$errors" || status=$?
+    if [ "$status" -ne 0 ] && grep -q 'Could not get lock' "$errors" && [ "$SECONDS" -lt "$give_up_at" ]; then
+      [ -n "$waiting" ] ||
+        echo "Waiting (up to ten minutes) for another package manager: $(grep -m1 'Could not get lock' "$errors" | sed 's/^E: //')"
+      waiting=yes
+      sleep 2
+      continue
+    fi
+    [ -z "$waiting" ] || [ "$status" -ne 0 ] || echo "The lock is free: apt-get $1 went on"
+    cat "$errors" >&2
+    rm -f "$errors"
+    return "$status"
+  done
+}
+apt_get update -qq
+apt_get install -y -qq --no-install-recommends "${missing[@]}"

@@ -89,12 +89,15 @@ x_session_start() {
   # The first free display from DISPLAY_FROM (default 20) on, clear of the
   # low numbers that desktops and hand-started servers take. With -displayfd
   # Xvfb leaves no lock file: a server that loses the race for a number exits
-  # at once, and the next number is tried.
+  # at once, and the next number is tried. -noreset: by default a server
+  # resets when its last client leaves, as the probe below does, and the reset
+  # drops a client that has connected but not yet been answered: the wizard,
+  # started right after the probe, then cannot open the display.
   local n from=${DISPLAY_FROM:-20}
   for ((n = from; n < from + 80; n++)); do
     [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
     : >"$WORK/display"
-    Xvfb ":$n" -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
+    Xvfb ":$n" -displayfd 3 -noreset -screen 0 1024x768x24 -nolisten tcp 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
     XVFB_PID=$!
     for ((i = 0; i < timeout_s * 10; i++)); do
       # It writes the number once it listens; a client must get through too,
@@ -112,13 +115,17 @@ x_session_start() {
 
   if [ -n "$WINDOW_MANAGER" ]; then
     command -v "$WINDOW_MANAGER" >/dev/null || fail "$WINDOW_MANAGER is missing (tools/install-deps.sh installs openbox)"
-    "$WINDOW_MANAGER" >"$WORK/wm.log" 2>&1 &
+    # It is up once it runs its --startup command, just before it handles
+    # events. It names itself on the root window much earlier: a page mapped
+    # in between has been seen to stay unmapped, never managed.
+    "$WINDOW_MANAGER" --startup "touch '$WORK/wm-up'" >"$WORK/wm.log" 2>&1 &
     WM_PID=$!
-    # It is up once it has named itself on the root window.
     for ((i = 0; i < timeout_s * 10; i++)); do
-      xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+      [ -e "$WORK/wm-up" ] && break
+      kill -0 "$WM_PID" 2>/dev/null || { cat "$WORK/wm.log" >&2; fail "$WINDOW_MANAGER ended at its start"; }
       sleep 0.1
     done
+    [ -e "$WORK/wm-up" ] || fail "$WINDOW_MANAGER did not start within ${timeout_s} s"
   fi
 
   # Standard input is a file open for writing too: the wizard must leave it alone.

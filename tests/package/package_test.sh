@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Debian package as a user gets it: made by CPack from this build, checked
-# by lintian, desktop-file-validate and its list of files, unpacked into a
-# temporary root (dpkg -x), and run there by an ordinary user with a fresh
+# by desktop-file-validate and its list of files (lintian's verdict is
+# lintian_test.sh's, apart, as it depends on lintian's version), unpacked into
+# a temporary root (dpkg -x), and run there by an ordinary user with a fresh
 # home: the command line on the installed sample, then the real-window test
 # through the three pages with the default names, whose result must land in
 # that home and equal the command line's. Nothing may change in the root.
@@ -40,8 +41,6 @@ chmod 755 "$work"
 deb="$work/out/stereogram_${version}_amd64.deb"
 [ -f "$deb" ] || { ls "$work/out" >&2; fail "no $(basename "$deb")"; }
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "the package's version is not $version"
-
-lintian --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1 || show_and_fail "$work/lintian.log" "lintian"
 
 # Run-time dependencies: the libraries dpkg-shlibdeps found, and the font by name.
 depends=$(dpkg-deb -f "$deb" Depends)
@@ -127,4 +126,4 @@ fi
 
 find "$root" -printf '%p %s %T@ %m\n' | sort >"$after"
 diff "$before" "$after" >&2 || fail "running the programs changed the installed tree"
-echo "PASS: $(basename "$deb") passes lintian, installs its files, and runs as $user from a temporary root"
+echo "PASS: $(basename "$deb") installs its files, and runs as $user from a temporary root"

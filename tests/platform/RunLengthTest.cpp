@@ -12,12 +12,14 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "Bitmap.h"
 #include "BmpHeaders.h"
 #include "ImageLoader.h"
+#include "platform/ImageMagickAnswers.h"
 #include "support/RunLength.h"
 
 using namespace run_length;
@@ -345,10 +347,108 @@ TEST(RunLengthBmp, RefusesByTheHeadersWhatNoStreamCanBe) {
     EXPECT_EQ(Decode(huge), nullptr);
 }
 
-// ImageMagick's reading and writing of the same files.
-class AgainstImageMagick : public ::testing::Test {
+// POSIX cksum of some bytes, as `cksum` prints it: the CRC-32 (polynomial
+// 0x04C11DB7, high bit first, no reflection) of the bytes and then of their
+// count's bytes, low first, inverted; and the count.
+imagemagick::Sum Cksum(const std::string& bytes) {
+    std::uint32_t crc = 0;
+    const auto add = [&crc](std::uint8_t byte) {
+        crc ^= std::uint32_t{byte} << 24;
+        for (int bit = 0; bit < 8; ++bit) crc = (crc & 0x80000000u) != 0 ? crc << 1 ^ 0x04C11DB7u : crc << 1;
+    };
+    for (const char c : bytes) add(static_cast<std::uint8_t>(c));
+    for (std::size_t count = bytes.size(); count != 0; count >>= 8) add(static_cast<std::uint8_t>(count));
+    return {~crc, bytes.size()};
+}
+
+std::string Text(const std::vector<std::uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
+
+// Red, green, blue bytes, the top row first: what `convert FILE -depth 8 rgb:-` writes.
+std::string Rgb(const BitmapImage& image) {
+    const std::unique_ptr<BitmapImage> rgb = image.To24Bits();
+    std::string bytes;
+    for (int y = 0; y < rgb->height; ++y)
+        for (int x = 0; x < rgb->width; ++x)
+            for (int channel : {2, 1, 0}) bytes += static_cast<char>(rgb->Row(y)[3 * x + channel]);
+    return bytes;
+}
+
+TEST(Cksum, GivesWhatTheCommandGives) {
+    // From `printf '' | cksum`, `printf abc | cksum` and `head -c 300 /dev/zero | cksum`.
+    EXPECT_EQ(Cksum(""), (imagemagick::Sum{4294967295u, 0}));
+    EXPECT_EQ(Cksum("abc"), (imagemagick::Sum{1219131554u, 3}));
+    EXPECT_EQ(Cksum(std::string(300, '\0')), (imagemagick::Sum{351385237u, 300}));
+}
+
+using NamedFile = std::pair<std::string, std::vector<std::uint8_t>>;
+
+// Our encoder's pictures; then a 9 x 4 picture of every escape at each depth,
+// with pixels left unset and the end of the picture before its last row is
+// full, alone and with two bytes after the stream.
+std::vector<NamedFile> OurEncodedFiles() {
+    std::vector<NamedFile> files;
+    for (const Picture& p : Pictures())
+        files.push_back({p.name, File(p.width, p.height, p.bits, PaletteFor(p.bits),
+                                      Encode(p.width, p.height, p.bits, p.index))});
+    for (int bits : {8, 4}) {
+        Stream s;
+        Repeat(s, 3, bits == 8 ? 200 : 0x5A);
+        Literal(s, bits, {1, 2, 3});
+        EndOfLine(s);
+        Delta(s, 4, 1);
+        Literal(s, bits, {7, 8, 9, 10, 11});
+        EndOfLine(s);
+        Repeat(s, 2, bits == 8 ? 77 : 0xE1);
+        EndOfPicture(s);
+        const std::string name = std::to_string(bits) + "-bit escapes";
+        files.push_back({name, File(9, 4, bits, PaletteFor(bits), s)});
+        s.insert(s.end(), {0, 0});
+        files.push_back({name + ", two bytes after the end", File(9, 4, bits, PaletteFor(bits), s)});
+    }
+    return files;
+}
+
+// Files that ImageMagick encoded itself, read as it read them.
+TEST(RunLengthBmp, ImageMagicksOwnFilesReadAsItReadThem) {
+    for (const imagemagick::OwnFile& own : imagemagick::kOwnFiles) {
+        SCOPED_TRACE(own.command);
+        std::vector<std::uint8_t> file;
+        for (const char* digit = own.hex; digit[0] != '\0' && digit[1] != '\0'; digit += 2)
+            file.push_back(static_cast<std::uint8_t>(std::stoi(std::string(digit, 2), nullptr, 16)));
+        ASSERT_EQ(file[30], 1) << "not an RLE8 file";
+        const std::unique_ptr<BitmapImage> decoded = Decode(file), loaded = Load(file);
+        ASSERT_NE(decoded, nullptr);
+        ASSERT_NE(loaded, nullptr);
+        EXPECT_EQ(Cksum(Rgb(*decoded)), own.pixels);
+        EXPECT_EQ(Cksum(Rgb(*loaded)), own.pixels);
+    }
+}
+
+// Our encoder's files and the escape streams, read as ImageMagick read them.
+TEST(RunLengthBmp, OurEncodedFilesReadAsImageMagickReadThem) {
+    const std::vector<NamedFile> files = OurEncodedFiles();
+    ASSERT_EQ(files.size(), std::size(imagemagick::kOurFiles));
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const auto& [name, file] = files[i];
+        const imagemagick::Reading& reading = imagemagick::kOurFiles[i];
+        SCOPED_TRACE(name);
+        ASSERT_EQ(name, reading.name);
+        ASSERT_EQ(Cksum(Text(file)), reading.file)
+            << "ImageMagick read another file: ask it again (ImageMagickAnswers.h says how)";
+        const std::unique_ptr<BitmapImage> image = Decode(file);
+        ASSERT_NE(image, nullptr);
+        EXPECT_EQ(Cksum(Rgb(*image)), reading.pixels);
+    }
+}
+
+// The installed ImageMagick asked again, under the label "live": a file it
+// refuses is a skip with its own message, since what it accepts beyond the
+// format is its own affair; whatever it reads must read as ours.
+class InstalledImageMagick : public ::testing::Test {
 protected:
     fs::path folder;
+    std::vector<std::string> refusals;
+
     void SetUp() override {
 #ifdef _WIN32
         GTEST_SKIP() << "ImageMagick is a program of the Linux machine that builds and tests";
@@ -358,14 +458,36 @@ protected:
     }
     void TearDown() override { fs::remove_all(folder); }
 
-    static std::string Command(const std::string& command) {
-        std::string output;
-        if (std::FILE* pipe = popen(command.c_str(), "r")) {
+    struct Answer {
+        bool ok;
+        std::string output;  // standard output
+        std::string errors;  // standard error, whatever the status
+    };
+    Answer Command(const std::string& command) const {
+        const fs::path errors = folder / "errors";
+        Answer answer{false, "", ""};
+        if (std::FILE* pipe = popen((command + " 2>'" + errors.string() + "'").c_str(), "r")) {
             char buffer[65536];
-            for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, got);
-            if (pclose(pipe) != 0) return "(failed: " + command + ")";
+            for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+                answer.output.append(buffer, got);
+            answer.ok = pclose(pipe) == 0;
         }
-        return output;
+        std::ifstream in(errors);
+        answer.errors.assign(std::istreambuf_iterator<char>(in), {});
+        return answer;
+    }
+    // ImageMagick's pixels of the file, or nothing when it refuses it, which
+    // is noted with what it said.
+    std::optional<std::string> MagickRgb(const std::string& what, const fs::path& path) {
+        const std::string command = "convert '" + path.string() + "' -depth 8 rgb:-";
+        const Answer answer = Command(command);
+        if (answer.ok) return answer.output;
+        Refused(what, command, answer);
+        return std::nullopt;
+    }
+    void Refused(const std::string& what, const std::string& command, const Answer& answer) {
+        refusals.push_back(what + "\n  " + command + "\n  " +
+                           (answer.errors.empty() ? "failed without a message\n" : answer.errors));
     }
     fs::path Write(const std::string& name, const std::vector<std::uint8_t>& bytes) const {
         const fs::path path = folder / name;
@@ -373,74 +495,50 @@ protected:
                                                      static_cast<std::streamsize>(bytes.size()));
         return path;
     }
-    // ImageMagick's pixels: red, green, blue bytes, the top row first. It
-    // reads a stream that ends before its last row all the same, as we do,
-    // but then exits with an error: its status is not asked.
-    static std::string MagickRgb(const fs::path& path) {
-        return Command("convert '" + path.string() + "' -depth 8 rgb:- 2>/dev/null; true");
-    }
-    // Ours, in the same order.
-    static std::string OurRgb(const BitmapImage& image) {
-        const std::unique_ptr<BitmapImage> rgb = image.To24Bits();
-        std::string bytes;
-        for (int y = 0; y < rgb->height; ++y)
-            for (int x = 0; x < rgb->width; ++x)
-                for (int channel : {2, 1, 0}) bytes += static_cast<char>(rgb->Row(y)[3 * x + channel]);
-        return bytes;
+    void SkipForRefusals() {
+        std::string all;
+        for (const std::string& refusal : refusals) all += "\n" + refusal;
+        if (!refusals.empty()) GTEST_SKIP() << "ImageMagick refused " << refusals.size() << " of them:" << all;
     }
 };
 
 // ImageMagick writes its 8-bit palette files run-length encoded (with an end
 // of line after the last row): we read them as it does.
-TEST_F(AgainstImageMagick, ItsOwnEncodedFilesReadAsItReadsThem) {
-    const struct {
-        const char* picture;
-        const char* options;
-    } pictures[] = {
-        {"-size 37x23 gradient:black-white", "-colors 20"},
-        {"-size 301x7 plasma:fractal -seed 7", "-colors 200"},
-        {"-size 64x5 pattern:checkerboard", "-colors 2"},
-    };
-    for (const auto& p : pictures) {
-        SCOPED_TRACE(p.picture);
-        const fs::path path = folder / "magick.bmp";
-        ASSERT_EQ(Command(std::string("convert ") + p.picture + " " + p.options +
-                          " -type palette -compress RLE bmp3:'" + path.string() + "'"),
-                  "");
+TEST_F(InstalledImageMagick, ItsOwnEncodedFilesReadAsItReadsThem) {
+    const fs::path path = folder / "magick.bmp";
+    for (const imagemagick::OwnFile& own : imagemagick::kOwnFiles) {
+        std::string command = own.command;
+        command.replace(command.find("FILE"), 4, "'" + path.string() + "'");
+        SCOPED_TRACE(command);
+        const Answer written = Command(command);
+        if (!written.ok) {
+            Refused("writing", command, written);
+            continue;
+        }
         std::ifstream in(path, std::ios::binary);
         const std::vector<std::uint8_t> file{std::istreambuf_iterator<char>(in), {}};
         ASSERT_GT(file.size(), 34u);
         ASSERT_EQ(file[30], 1) << "ImageMagick wrote no RLE8 file";
         const std::unique_ptr<BitmapImage> image = Load(file);
         ASSERT_NE(image, nullptr);
-        EXPECT_EQ(OurRgb(*image), MagickRgb(path));
+        if (const std::optional<std::string> magick = MagickRgb("reading", path)) {
+            EXPECT_EQ(Rgb(*image), *magick);
+        }
     }
+    SkipForRefusals();
 }
 
 // Our encoder's files, and streams of every escape, read by ImageMagick as by us.
-TEST_F(AgainstImageMagick, ReadsOurEncodedFilesAsWeDo) {
-    std::vector<std::pair<std::string, std::vector<std::uint8_t>>> files;
-    for (const Picture& p : Pictures())
-        files.push_back({p.name, File(p.width, p.height, p.bits, PaletteFor(p.bits),
-                                      Encode(p.width, p.height, p.bits, p.index))});
-    for (int bits : {8, 4}) {
-        Stream s;  // a 9 x 4 picture of every escape, with pixels left unset
-        Repeat(s, 3, bits == 8 ? 200 : 0x5A);
-        Literal(s, bits, {1, 2, 3});
-        EndOfLine(s);
-        Delta(s, 4, 1);
-        Literal(s, bits, {7, 8, 9, 10, 11});
-        EndOfLine(s);
-        Repeat(s, 2, bits == 8 ? 77 : 0xE1);
-        EndOfPicture(s);
-        files.push_back({std::to_string(bits) + "-bit escapes", File(9, 4, bits, PaletteFor(bits), s)});
-    }
-    for (const auto& [name, file] : files) {
+TEST_F(InstalledImageMagick, ReadsOurEncodedFilesAsWeDo) {
+    for (const auto& [name, file] : OurEncodedFiles()) {
         SCOPED_TRACE(name);
         const std::unique_ptr<BitmapImage> image = Decode(file);
         ASSERT_NE(image, nullptr);
-        EXPECT_EQ(OurRgb(*image), MagickRgb(Write("ours.bmp", file)));
+        if (const std::optional<std::string> magick = MagickRgb(name, Write("ours.bmp", file))) {
+            EXPECT_EQ(Rgb(*image), *magick);
+        }
     }
+    SkipForRefusals();
 }
 
 }  // namespace

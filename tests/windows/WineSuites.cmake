@@ -34,7 +34,7 @@ if(TARGET stereogram-wizard)
   add_test(NAME wizard_under_wine
     COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/wizard_under_wine.sh ${CMAKE_BINARY_DIR}/bin ${LINUX_BIN})
   set_tests_properties(wizard_under_wine PROPERTIES
-    FIXTURES_REQUIRED wine ENVIRONMENT "${WINE_ENVIRONMENT}" TIMEOUT 300 RUN_SERIAL TRUE)
+    FIXTURES_REQUIRED wine ENVIRONMENT "${WINE_ENVIRONMENT}" TIMEOUT 300 RUN_SERIAL TRUE SKIP_RETURN_CODE 77)
 endif()
 
 # What users download: the zip and the MSI (make windows, make msi), their

@@ -18,12 +18,61 @@ shots=${3:-}
 [ -z "$shots" ] || { mkdir -p "$shots" && shots=$(cd "$shots" && pwd); }
 
 # The prefix has Wine draw the frames itself (tests/windows/wine_prefix.sh):
-# the page's X window is its outer 500 × 300, the client area 4 pixels in
-# from the sides and below the 23 of the top border and caption.
+# the page's X window is its outer 500 × 300, the form's Width × Height. The
+# frame is Wine's: wine-8.0 (Debian 8.0~repack-4) draws 4 pixels at the sides
+# and the bottom and 23 at the top, border and caption, as measure_frame
+# found on page 1. The clicks below are client coordinates moved by that.
 export WIZARD=stereogram-wizard.exe WIZARD_LAUNCHER=wine WINDOW_CLASS=stereogram-wizard.exe
 export FRAME_LEFT=4 FRAME_TOP=23 TIMEOUT=${TIMEOUT:-60}
 source "$(dirname "$0")/../e2e/x_session.sh"
 trap x_session_stop EXIT
+
+# The colours of a part of a picture, a pixel a line: "x y RRGGBB".
+pixels() { convert "$1" -crop "$2" +repage -depth 8 txt:- | sed -n 's/^\([0-9]*\),\([0-9]*\):.*#\([0-9A-F]\{6\}\).*/\1 \2 \3/p'; }
+
+# Where page 1's client area starts in its X window, as "LEFT TOP", from the
+# edge of the button "Выбрать" of the depth map, at (352, 42) in the client
+# area: below the caption, the first pixel of a column through the button
+# that is not the page's face is its top; left along its middle, the last one
+# that is not the face is its left side.
+measure_frame() {
+  local picture=$1 column=395 top face left
+  read -r top face < <(pixels "$picture" "1x200+$column+0" | awk '
+    { colour[$2] = $3; rows = $2 + 1 }
+    END {
+      y = 10; caption = colour[y]
+      while (y < rows && colour[y] == caption) y++
+      face = colour[y]
+      while (y < rows && colour[y] == face) y++
+      print y, face
+    }')
+  left=$(pixels "$picture" "$((column + 1))x1+0+$((top + 12))" | awk -v column="$column" -v face="$face" '
+    { colour[$1] = $3 }
+    END {
+      x = column
+      while (x > 0 && colour[x - 1] != face) x--
+      print x
+    }')
+  echo "$((left - 352)) $((top - 42))"
+}
+
+# The page's outer size is the program's; the frame inside it is Wine's, and
+# one of another size than the clicks are made for skips the test (exit 77)
+# with what it is: the clicks would miss.
+expect_page_and_frame() {
+  local outer frame i
+  outer=$(xwininfo -id "$WIN" | awk '/^ *Width:/ { w = $2 } /^ *Height:/ { h = $2 } END { print w "x" h }')
+  [ "$outer" = 500x300 ] || fail "page 1 is $outer, not 500x300"
+  for ((i = 0; i < timeout_s * 10; i++)); do
+    xwd -silent -id "$WIN" >"$WORK/frame.xwd"
+    frame=$(measure_frame "$WORK/frame.xwd")
+    [ "$frame" = "$FRAME_LEFT $FRAME_TOP" ] && return 0
+    sleep 0.1  # not painted yet, or another frame
+  done
+  echo "SKIP: $(wine --version) draws page 1's frame with its client area at ($frame) in the window," \
+    "not at ($FRAME_LEFT $FRAME_TOP) as wine-8.0 did, for which the clicks are made"
+  exit 77
+}
 
 # A page is shown before all its controls have painted: the screenshot is
 # taken once the window is mostly its light face, not the black of unpainted
@@ -61,7 +110,7 @@ generate() {
   result="$APP/rendered/cup.bmp"
 
   wait_for_window "Шаг 1: Выбор файлов"
-  [ "$WIDTH" = 492 ] && [ "$HEIGHT" = 273 ] || fail "page 1's client area is ${WIDTH} × ${HEIGHT}"
+  expect_page_and_frame
   sleep 0.5
   [ "$texture" = yes ] && click 20 76 || shoot win32-page1.png
   click 119 250  # "Вперёд>"
