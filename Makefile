@@ -1,7 +1,7 @@
 # make run   builds the program and makes the sample stereogram
 # make test  builds and runs every test, then again under the sanitizers, then
-#            the Windows build's under Wine, then fuzzes the BMP reader for a
-#            short while
+#            the Windows build's under Wine, then the arm64 build's under
+#            qemu-user, then fuzzes the BMP reader for a short while
 # make bench times the engine's stages, the command line's frames and reveal,
 #            and the whole command beside a peer and beside the Windows
 #            build's under Wine
@@ -9,14 +9,21 @@
 # make package builds the Debian package build/stereogram_<version>_amd64.deb
 # make windows cross-builds for Windows into build-windows/ (installs mingw-w64
 #            and Wine first; the samples come from the Linux build) and zips it
+# make arm64 cross-builds for arm64 Linux into build-arm64/ (installs the
+#            aarch64 compiler, qemu-user and the arm64 libraries first; the
+#            samples come from the x86-64 build) and packages it
+#            build-arm64/stereogram_<version>_arm64.deb
+# make verify-depths proves the depth arithmetic equal to the x87 unit's for
+#            every colour at every Quality (minutes, on all cores)
 # make docs  draws the README's command-line pictures into docs/beyond
 BUILD := build
 ASAN_BUILD := build-asan
 WINDOWS_BUILD := build-windows
+ARM64_BUILD := build-arm64
 JOBS := $(shell nproc)
 FUZZ_SECONDS := 600
 
-.PHONY: deps build run test test-asan test-windows bench fuzz docs package windows clean
+.PHONY: deps build run test test-asan test-windows test-arm64 verify-depths bench fuzz docs package windows arm64 clean
 
 deps:
 	@bash tools/install-deps.sh
@@ -34,6 +41,7 @@ test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	@$(MAKE) --no-print-directory test-asan
 	@$(MAKE) --no-print-directory test-windows
+	@$(MAKE) --no-print-directory test-arm64
 	@echo "Fuzzing the BMP reader for 30 seconds"
 	@bash tests/fuzz/run.sh 30 >$(BUILD)/fuzz.log 2>&1 || { tail -40 $(BUILD)/fuzz.log; exit 1; }
 
@@ -44,6 +52,13 @@ test-asan: deps
 
 test-windows: windows
 	@cd $(WINDOWS_BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The suites case by case, the command line and the wizard, each under qemu-user.
+test-arm64: arm64
+	@cd $(ARM64_BUILD) && ctest --output-on-failure -j $(JOBS)
+
+verify-depths: build
+	@$(BUILD)/bin/verify_depths
 
 bench: build windows
 	@$(BUILD)/bin/engine_bench
@@ -73,5 +88,15 @@ windows: build
 	  zip -qr stereogram-windows.zip stereogram && rm stereogram
 	@echo "The Windows programs are in $(WINDOWS_BUILD)/bin, and zipped in $(WINDOWS_BUILD)/stereogram-windows.zip"
 
+# The samples and the icon are the x86-64 build's: one set of pictures for
+# every processor.
+arm64: build
+	@bash tools/install-deps.sh arm64
+	@cmake -S . -B $(ARM64_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	  -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake >/dev/null
+	@cmake --build $(ARM64_BUILD) -j $(JOBS)
+	@cd $(ARM64_BUILD) && cpack >/dev/null
+	@echo "The arm64 programs are in $(ARM64_BUILD)/bin, packaged in $$(ls $(ARM64_BUILD)/*_arm64.deb)"
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(WINDOWS_BUILD) build-fuzz
+	rm -rf $(BUILD) $(ASAN_BUILD) $(WINDOWS_BUILD) $(ARM64_BUILD) build-fuzz
