@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr int kBaseDepth = 200;
 constexpr int kMaxGridValue = std::numeric_limits<TDepthGrid::Value>::max();
 
 }  // namespace
@@ -30,7 +29,7 @@ void TModule::ProcessDepthMap() {
     // Quality would take them below the base depth and, far enough, below 0,
     // where separations turn negative and the linking walk need not end.
     if (Quality < 0) throw Exception("Quality must not be negative");
-    if (Quality > kMaxGridValue - kBaseDepth) throw Exception("The depth range does not fit the depth grid");
+    if (Quality > kMaxGridValue - kColorBaseDepth) throw Exception("The depth range does not fit the depth grid");
     DepthGrid = std::make_unique<TDepthGrid>(width, height);
     // A palette map has at most 256 colours: each one's depth once.
     const COLORREF* palette = DepthMap->Palette();
