@@ -2,7 +2,7 @@
 // The depth and separation as the x87 unit computes them in long double, its
 // 80-bit extended format: what the program's integer arithmetic must equal.
 // For the proofs only, on x86-64, each on a thread at 64-bit precision (Linux
-// starts its threads so; Windows at 53 bits: SetX87Precision64 sets it).
+// starts its threads so; Windows at 53 bits: At64Bits sets it).
 #include <limits>
 
 static_assert(std::numeric_limits<long double>::digits == 64, "the x87 reference needs the 80-bit extended format");
@@ -23,6 +23,15 @@ inline void SetPrecisionControl(unsigned short bits) {
     word = static_cast<unsigned short>((word & ~0x0300) | bits);
     __asm__ volatile("fldcw %0" : : "m"(word));
 }
+
+// The calling thread at 64-bit precision while it lives.
+struct At64Bits {
+    unsigned short before = PrecisionControl();
+    At64Bits() { SetPrecisionControl(k64Bits); }
+    ~At64Bits() { SetPrecisionControl(before); }
+    At64Bits(const At64Bits&) = delete;
+    At64Bits& operator=(const At64Bits&) = delete;
+};
 
 // The quotient of the colour value v, stored as a double.
 inline double Quotient(int v) { return static_cast<double>(static_cast<long double>(v) / 16777215.0L); }

@@ -16,12 +16,6 @@
 
 namespace {
 
-struct X87At64Bits {
-    unsigned short before = x87::PrecisionControl();
-    X87At64Bits() { x87::SetPrecisionControl(x87::k64Bits); }
-    ~X87At64Bits() { x87::SetPrecisionControl(before); }
-};
-
 const Extended kMinusOne = Extended::FromInt(-1);
 
 // ((big ± small) − big) × 4, small = significand × 2^exponent: a half ulp of
@@ -47,7 +41,7 @@ int X87ProductLessExact(std::int64_t factor, std::uint64_t m) {
 }
 
 TEST(Extended, RoundsSumsAndProductsAsTheX87Unit) {
-    const X87At64Bits precision;
+    const x87::At64Bits precision;
     constexpr std::uint64_t kEven = 0xC000000000000000, kOdd = 0xC000000000000001, kAllOnes = ~std::uint64_t{0};
     constexpr std::uint64_t kHalfAndLast = 0x8000000000000001;  // at 2^-64: a half and a last bit
     struct Sum {

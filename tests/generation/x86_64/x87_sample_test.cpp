@@ -12,13 +12,6 @@
 
 namespace {
 
-// The thread at 64-bit precision while it lives, as the reference needs.
-struct X87At64Bits {
-    unsigned short before = x87::PrecisionControl();
-    X87At64Bits() { x87::SetPrecisionControl(x87::k64Bits); }
-    ~X87At64Bits() { x87::SetPrecisionControl(before); }
-};
-
 // Counts the cases and keeps the first few that differ, as what() tells them.
 struct Differences {
     long cases = 0, count = 0;
@@ -31,7 +24,7 @@ struct Differences {
 };
 
 TEST(DepthArithmetic, EqualsTheX87UnitOnTheSample) {
-    const X87At64Bits precision;
+    const x87::At64Bits precision;
     struct Group {
         const char* name;
         std::function<void(Differences&)> run;
