@@ -1,14 +1,17 @@
 # make run   builds the program and makes the sample stereogram
 # make test  builds and runs every test, then again under the sanitizers, then
-#            the Windows build's under Wine, then the arm64 build's under
-#            qemu-user, then fuzzes the BMP reader for a short while
+#            the Windows build's under Wine (the installer's too), then the
+#            arm64 build's under qemu-user, then fuzzes each reader (BMP, PNG,
+#            JPEG, TGA, PGM/PPM), the PNG writer and the reveal for a few seconds
 # make bench times the engine's stages, the command line's frames and reveal,
 #            and the whole command beside a peer and beside the Windows
 #            build's under Wine
-# make fuzz  fuzzes the BMP reader for longer (FUZZ_SECONDS, default 600)
+# make fuzz  fuzzes each of them for longer (FUZZ_SECONDS each, default 120)
 # make package builds the Debian package build/stereogram_<version>_amd64.deb
 # make windows cross-builds for Windows into build-windows/ (installs mingw-w64
 #            and Wine first; the samples come from the Linux build) and zips it
+#            with a readme and the licences: build-windows/stereogram-windows.zip
+# make msi   the Windows installer, build-windows/stereogram.msi (Debian's wixl)
 # make arm64 cross-builds for arm64 Linux into build-arm64/ (installs the
 #            aarch64 compiler, qemu-user and the arm64 libraries first; the
 #            samples come from the x86-64 build) and packages it
@@ -21,9 +24,9 @@ ASAN_BUILD := build-asan
 WINDOWS_BUILD := build-windows
 ARM64_BUILD := build-arm64
 JOBS := $(shell nproc)
-FUZZ_SECONDS := 600
+FUZZ_SECONDS := 120
 
-.PHONY: deps build run test test-asan test-windows test-arm64 verify-depths bench fuzz docs package windows arm64 clean
+.PHONY: deps build run test test-asan test-windows test-arm64 verify-depths bench fuzz docs package windows msi arm64 clean
 
 deps:
 	@bash tools/install-deps.sh
@@ -42,15 +45,15 @@ test: build
 	@$(MAKE) --no-print-directory test-asan
 	@$(MAKE) --no-print-directory test-windows
 	@$(MAKE) --no-print-directory test-arm64
-	@echo "Fuzzing the BMP reader for 30 seconds"
-	@bash tests/fuzz/run.sh 30 >$(BUILD)/fuzz.log 2>&1 || { tail -40 $(BUILD)/fuzz.log; exit 1; }
+	@echo "Fuzzing the readers, the PNG writer and the reveal for 4 seconds each"
+	@JOBS=$(JOBS) bash tests/fuzz/run.sh 4 >$(BUILD)/fuzz.log 2>&1 || { tail -40 $(BUILD)/fuzz.log; exit 1; }
 
 test-asan: deps
 	@cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSANITIZE=ON >/dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 	@cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS)
 
-test-windows: windows
+test-windows: msi
 	@cd $(WINDOWS_BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # The suites case by case, the command line and the wizard, each under qemu-user.
@@ -66,7 +69,7 @@ bench: build windows
 	@bash bench/compare.sh $(BUILD)/bin $(WINDOWS_BUILD)/bin
 
 fuzz: deps
-	@bash tests/fuzz/run.sh $(FUZZ_SECONDS)
+	@JOBS=$(JOBS) bash tests/fuzz/run.sh $(FUZZ_SECONDS)
 
 docs: build
 	@bash tools/beyond-images.sh $(BUILD)/bin docs/beyond
@@ -84,8 +87,7 @@ windows: build
 	@cp -r $(BUILD)/bin/deepmaps $(BUILD)/bin/textures $(WINDOWS_BUILD)/bin/
 	@rm -rf $(WINDOWS_BUILD)/tests/deepmaps $(WINDOWS_BUILD)/tests/textures
 	@cp -r $(BUILD)/bin/deepmaps $(BUILD)/bin/textures $(WINDOWS_BUILD)/tests/
-	@cd $(WINDOWS_BUILD) && rm -f stereogram-windows.zip && ln -sfn bin stereogram && \
-	  zip -qr stereogram-windows.zip stereogram && rm stereogram
+	@bash packaging/windows/downloads.sh zip $(WINDOWS_BUILD) >/dev/null
 	@echo "The Windows programs are in $(WINDOWS_BUILD)/bin, and zipped in $(WINDOWS_BUILD)/stereogram-windows.zip"
 
 # The samples and the icon are the x86-64 build's: one set of pictures for
@@ -97,6 +99,10 @@ arm64: build
 	@cmake --build $(ARM64_BUILD) -j $(JOBS)
 	@cd $(ARM64_BUILD) && cpack >/dev/null
 	@echo "The arm64 programs are in $(ARM64_BUILD)/bin, packaged in $$(ls $(ARM64_BUILD)/*_arm64.deb)"
+
+msi: windows
+	@bash packaging/windows/downloads.sh msi $(WINDOWS_BUILD) $(BUILD) >/dev/null
+	@echo "The Windows installer is $(WINDOWS_BUILD)/stereogram.msi"
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(WINDOWS_BUILD) $(ARM64_BUILD) build-fuzz

@@ -6,7 +6,8 @@
 # elliptic depth map (PGM for the peer, 8-bit palette BMP for us), then times
 # random dots (ours: stereogram MAP OUT; peer: pamstereogram -color) and a
 # texture (ours: --texture, a 24-bit BMP as tall as the map; peer: -patfile
-# with the same 128-pixel-wide pattern). Each command runs once untimed, then
+# with the same 128-pixel-wide pattern), and random dots into a PNG result
+# (ours only). Each command runs once untimed, then
 # COMPARE_RUNS times (default 5), into a file removed before each run; the
 # table gives the median wall time and the largest peak RSS. Everything is
 # made in a temporary folder that is removed at the end, the Wine prefix too.
@@ -78,8 +79,13 @@ for n in $sizes; do
   pnmtile 128 "$n" "$work/pattern.ppm" | ppmtobmp -bpp 24 >"$work/texture.bmp" 2>/dev/null
   sync  # the inputs on disk, so that no writing-back runs beside the timed commands
 
-  for picture in random-dot textured; do
-    if [[ $picture == random-dot ]]; then
+  for picture in random-dot textured png; do
+    peer_s=""
+    if [[ $picture == png ]]; then
+      # Random dots into a PNG result: the PNG writer's share (the peer has no such result).
+      read -r our_s our_kb < <(measure "$work/ours.png" file "$ours" "$work/map.bmp" "$work/ours.png")
+      [[ -n $windows ]] && read -r win_s _ < <(measure "$work/win.png" file wine "$windows" "$work/map.bmp" "$work/win.png")
+    elif [[ $picture == random-dot ]]; then
       read -r our_s our_kb < <(measure "$work/ours.bmp" file "$ours" "$work/map.bmp" "$work/ours.bmp")
       read -r peer_s peer_kb < <(measure "$work/peer.ppm" stdout pamstereogram -color "$work/map.pgm")
       [[ -n $windows ]] && read -r win_s _ < <(measure "$work/win.bmp" file wine "$windows" "$work/map.bmp" "$work/win.bmp")
@@ -90,10 +96,11 @@ for n in $sizes; do
     fi
     awk -v n="$n" -v p="$picture" -v os="$our_s" -v ps="$peer_s" -v kb="$our_kb" -v ws="${windows:+$win_s}" 'BEGIN {
       mp = n * n / 1e6
-      printf "%-6s %-10s %9.1f %9.0f %9.1f %9.0f %7.1f %8.1f %9s\n", n, p, os * 1000, mp / os, ps * 1000, mp / ps, ps / os, kb * 1024 / (n * n), ws == "" ? "-" : sprintf("%.1f", ws * 1000)
+      if (ps == "") printf "%-6s %-10s %9.1f %9.0f %9s %9s %7s %8.1f %9s\n", n, p, os * 1000, mp / os, "-", "-", "-", kb * 1024 / (n * n), ws == "" ? "-" : sprintf("%.1f", ws * 1000)
+      else printf "%-6s %-10s %9.1f %9.0f %9.1f %9.0f %7.1f %8.1f %9s\n", n, p, os * 1000, mp / os, ps * 1000, mp / ps, ps / os, kb * 1024 / (n * n), ws == "" ? "-" : sprintf("%.1f", ws * 1000)
     }'
   done
-  rm -f "$work"/map.* "$work"/texture.bmp "$work"/ours.bmp "$work"/peer.ppm "$work"/win.bmp
+  rm -f "$work"/map.* "$work"/texture.bmp "$work"/ours.bmp "$work"/ours.png "$work"/peer.ppm "$work"/win.bmp "$work"/win.png
 done
 echo "ratio: the peer's wall time over ours; B/px: our peak resident bytes per depth-map pixel;"
 echo "Wine ms: the Windows build's command under Wine (Wine is not Windows)"

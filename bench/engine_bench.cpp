@@ -141,7 +141,8 @@ void Save(benchmark::State& state) {
         state.PauseTiming();
         std::filesystem::remove(result);  // a new file, as the comparison writes
         state.ResumeTiming();
-        SaveBitmapFile(result, *p.module.Stereogram);
+        AtomicSave file(result);
+        SaveBitmapFile(file, *p.module.Stereogram);
     }
     SetPixels(state);
 }

@@ -1,5 +1,8 @@
 #include "Arguments.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include "Exception.h"
 #include "NumberText.h"
 
@@ -43,10 +46,16 @@ void CheckCombination(const Arguments& args, std::vector<AnsiString>& problems) 
 
 std::vector<AnsiString> ParseArguments(int argc, const char* const* argv, Arguments& args) {
     std::vector<AnsiString> problems;
+    bool optionsEnded = false;
     for (int i = 1; i < argc; ++i) {
         const AnsiString arg = argv[i];
         const int values = ValuesOf(arg);
-        if (arg == "--help" || arg == "-h") {
+        if (optionsEnded) {
+            args.files.push_back(arg);
+        } else if (arg == "--") {
+            // What follows are files, even those whose names start with '-'.
+            optionsEnded = true;
+        } else if (arg == "--help" || arg == "-h") {
             args.help = true;
         } else if (arg == "--cross-eyed") {
             args.crossEyed = true;
@@ -65,9 +74,12 @@ std::vector<AnsiString> ParseArguments(int argc, const char* const* argv, Argume
             } else if (arg == "--out-dir") {
                 args.outDir = value;
             } else if (arg == "--format") {
+                // Any case, as a result name's extension is taken.
                 args.formatGiven = true;
                 args.format = value;
-                if (value != "bmp" && value != "png")
+                std::transform(args.format.begin(), args.format.end(), args.format.begin(),
+                               [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+                if (args.format != "bmp" && args.format != "png")
                     problems.push_back("--format: нужно bmp или png, а не \"" + value + "\"");
             } else {
                 args.revealFrom = value;

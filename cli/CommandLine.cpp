@@ -1,6 +1,7 @@
 #include "CommandLine.h"
 
 #include "Arguments.h"
+#include "Files.h"
 #include "Frames.h"
 #include "RevealCommand.h"
 #include "StereogramCall.h"
@@ -8,7 +9,7 @@
 namespace {
 
 constexpr const char* kUsage =
-    "Использование: stereogram [--quality N] [--texture FILE] DEPTHMAP RESULT\n"
+    "Использование: stereogram [--quality N] [--texture FILE] [--cross-eyed] [--guides] DEPTHMAP RESULT\n"
     "               stereogram [ПАРАМЕТРЫ] --out-dir DIR [--format bmp|png] DEPTHMAP...\n"
     "               stereogram --reveal STEREOGRAM OUT\n"
     "\n"
@@ -33,6 +34,8 @@ constexpr const char* kUsage =
     "                  метки не станут тремя; полоса с метками добавляется сверху,\n"
     "                  строки самой стереограммы не меняются\n"
     "  --help          эта справка\n"
+    "  --              конец параметров: дальше только файлы, даже если имя\n"
+    "                  начинается с \"-\"\n"
     "\n"
     "Кадры (--out-dir DIR): по стереограмме на каждую карту DEPTHMAP, в папке DIR,\n"
     "под именем карты без папки и расширения, с расширением --format (bmp по\n"
@@ -51,6 +54,11 @@ constexpr const char* kUsage =
     "                  где ничего ещё не повторяется, рельеф продолжен от соседних\n"
     "                  точек.\n"
     "\n"
+    "RESULT (и OUT) может быть FIFO или устройством, например /dev/stdout: файл\n"
+    "пишется в него потоком, а строки этапов идут в поток ошибок. Результат не\n"
+    "может быть файлом карты глубины, текстуры или стереограммы (под любым\n"
+    "именем) и BMP файлом больше 4 ГБ.\n"
+    "\n"
     "Относительные пути берутся от папки, из которой запущена команда.\n"
     "Код выхода: 0 готово, 1 генерация не удалась, 2 неверные аргументы или файлы.\n";
 
@@ -68,6 +76,10 @@ private:
 }  // namespace
 
 int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::ostream& err, bool errIsTerminal) {
+    // Every run enters the program's folder: here that is the folder where
+    // the command was started, so relative names stay relative, also below a
+    // folder too deep for an absolute name.
+    SetProgramFolder(".");
     Arguments args;
     const std::vector<AnsiString> argumentProblems = ParseArguments(argc, argv, args);
     if (args.help) {
@@ -82,7 +94,7 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
     if (args.Reveal()) return RevealFile(args, out, err);
     if (args.Frames()) return MakeFrames(args, err, errIsTerminal);
 
-    PrintedProgress progress(out);
+    PrintedProgress progress(ReportStream(args.files[1], out, err));
     const CallOutcome outcome = MakeStereogram(args, args.files[0], args.files[1], progress);
     err << outcome.message;
     return outcome.status;

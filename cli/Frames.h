@@ -8,7 +8,8 @@
 #include "Arguments.h"
 
 // Each map's frame goes to args.outDir under the map's name without folder
-// and extension, with the extension of args.format. Refuses maps that share
-// such a name before making anything (2); a frame that fails is reported by
-// its map's name and the others are still made (1).
+// and extension, with the extension of args.format. Refuses before making
+// anything (2) an empty folder name, maps that share such a name, and a frame
+// whose result is the file of a map or of the texture; a frame that fails is
+// reported by its map's name and the others are still made (1).
 int MakeFrames(const Arguments& args, std::ostream& err, bool errIsTerminal);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <new>
 #include <optional>
 #include <vector>
 
@@ -19,7 +18,8 @@ struct PnmHeader {
 };
 
 // Reads the header's fields: whitespace and comments (from '#' to the end of
-// the line) between them, one whitespace byte after maxval.
+// the line) between them, one whitespace byte (or a comment and its line end)
+// after maxval.
 class HeaderReader {
 public:
     HeaderReader(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
@@ -36,9 +36,16 @@ public:
         if (at_ == start || value < 1) return std::nullopt;
         return static_cast<int>(value);
     }
-    // The single whitespace byte that ends the header.
+    // The single byte that ends the header, a whitespace byte, read as
+    // Netpbm reads it: a comment there is skipped to the end of its line,
+    // whose line feed (or carriage return) is that byte.
     bool EndOfHeader() {
-        if (at_ >= size_ || !IsSpace(data_[at_])) return false;
+        if (at_ < size_ && data_[at_] == '#') {
+            while (at_ < size_ && data_[at_] != '\n' && data_[at_] != '\r') ++at_;
+        } else if (at_ < size_ && !IsSpace(data_[at_])) {
+            return false;
+        }
+        if (at_ >= size_) return false;
         ++at_;
         return true;
     }
@@ -66,7 +73,9 @@ private:
 // Pictures as wide and as tall as the BMP header allows.
 constexpr int kMaxSide = 0x7FFFFFFF;
 
-std::optional<PnmHeader> ReadHeader(const std::uint8_t* data, std::size_t size) {
+// The header, in the first `size` bytes of a file of fileSize bytes that
+// holds every sample it promises.
+std::optional<PnmHeader> ReadHeader(const std::uint8_t* data, std::size_t size, std::uint64_t fileSize) {
     if (size < 2 || data[0] != 'P' || (data[1] != '5' && data[1] != '6')) return std::nullopt;
     PnmHeader header;
     header.colour = data[1] == '6';
@@ -79,6 +88,11 @@ std::optional<PnmHeader> ReadHeader(const std::uint8_t* data, std::size_t size) 
     header.height = *height;
     header.maxval = *maxval;
     header.pixelOffset = reader.Offset();
+    const std::uint64_t sampleBytes = header.maxval > 255 ? 2 : 1;
+    const std::uint64_t channels = header.colour ? 3 : 1;
+    // Both sides are below 2^31, so their product fits; times 6 it might not.
+    const std::uint64_t pixels = static_cast<std::uint64_t>(header.width) * static_cast<std::uint64_t>(header.height);
+    if (pixels > (fileSize - header.pixelOffset) / (sampleBytes * channels)) return std::nullopt;
     return header;
 }
 
@@ -101,22 +115,24 @@ bool LooksLikePnm(const std::uint8_t* data, std::size_t size) {
     return size >= 2 && data[0] == 'P' && data[1] >= '1' && data[1] <= '7';
 }
 
+bool ReadPnmSize(const std::uint8_t* data, std::size_t size, std::uint64_t fileSize, int& width, int& height) {
+    const std::optional<PnmHeader> header = ReadHeader(data, size, fileSize);
+    if (!header) return false;
+    width = header->width;
+    height = header->height;
+    return true;
+}
+
 std::unique_ptr<BitmapImage> DecodePnm(const std::uint8_t* data, std::size_t size) {
-    const std::optional<PnmHeader> header = ReadHeader(data, size);
+    const std::optional<PnmHeader> header = ReadHeader(data, size, size);
     if (!header) return nullptr;
     const std::uint64_t sampleBytes = header->maxval > 255 ? 2 : 1;
     const std::uint64_t channels = header->colour ? 3 : 1;
     const std::uint64_t rowBytes = sampleBytes * channels * static_cast<std::uint64_t>(header->width);
-    // Both sides are below 2^31: the product stays far from overflowing.
-    if (rowBytes * static_cast<std::uint64_t>(header->height) > size - header->pixelOffset) return nullptr;
 
-    std::unique_ptr<BitmapImage> image;
-    try {
-        image = header->colour ? std::make_unique<BitmapImage>(header->width, header->height)
-                               : std::make_unique<BitmapImage>(header->width, header->height, GreyPalette());
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
+    std::unique_ptr<BitmapImage> image = header->colour
+                                             ? std::make_unique<BitmapImage>(header->width, header->height)
+                                             : std::make_unique<BitmapImage>(header->width, header->height, GreyPalette());
     const std::vector<std::uint8_t> scale = ScaleTable(header->maxval);
     const std::uint8_t* const pixels = data + header->pixelOffset;
     const std::size_t samplesPerRow = static_cast<std::size_t>(channels) * static_cast<std::size_t>(header->width);

@@ -12,9 +12,15 @@
 // DecodePnm does not read are refused, never handed to another decoder.
 bool LooksLikePnm(const std::uint8_t* data, std::size_t size);
 
+// The size of a file DecodePnm reads, from its header: the header whole in
+// the file's first `size` bytes, and the file (fileSize bytes) as long as
+// its samples need.
+bool ReadPnmSize(const std::uint8_t* data, std::size_t size, std::uint64_t fileSize, int& width, int& height);
+
 // The picture, each sample scaled from 0 … maxval to 0 … 255 to nearest
 // (halves up): a grey palette image for P5, 24-bit rows for P6. Null for a
-// damaged file, an ASCII or bitmap form (P1 … P4), PAM (P7), or no memory.
+// damaged file, an ASCII or bitmap form (P1 … P4) or PAM (P7); raises
+// std::bad_alloc when there is no memory for the picture.
 std::unique_ptr<BitmapImage> DecodePnm(const std::uint8_t* data, std::size_t size);
 
 // The palette of the grey pictures that the command line reads: index i is

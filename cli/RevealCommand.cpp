@@ -2,7 +2,11 @@
 
 #include <exception>
 #include <memory>
+#include <new>
+#include <optional>
+#include <vector>
 
+#include "AtomicSave.h"
 #include "FileChecks.h"
 #include "Files.h"
 #include "PictureLoader.h"
@@ -10,23 +14,51 @@
 #include "Reveal.h"
 #include "StereogramCall.h"
 
-int RevealFile(const Arguments& args, std::ostream& out, std::ostream& err) {
-    const AnsiString from = AbsolutePath(*args.revealFrom), to = AbsolutePath(*args.revealTo);
-    std::unique_ptr<TBitmap> stereogram;
-    if (!FileExists(from) || !LoadAnyPicture(from, stereogram)) {
-        err << ProblemList({"-Указан неверный путь к файлу стереограммы или этот файл не является картинкой, "
-                            "которую команда читает"});
-        return kRefused;
+namespace {
+
+// The problems of the names, as the command's checks list them: the
+// stereogram is loaded here.
+std::vector<AnsiString> CheckRevealFiles(const AnsiString& from, const AnsiString& to,
+                                         std::unique_ptr<TBitmap>& stereogram) {
+    std::vector<AnsiString> problems;
+    const bool loaded = FileExists(from) && LoadAnyPicture(from, stereogram);
+    if (!loaded)
+        problems.push_back("-Указан неверный путь к файлу стереограммы или этот файл не является картинкой, "
+                           "которую команда читает");
+    if (to.empty()) problems.push_back(kResultNameProblem);
+    if (SameFile(to, from)) problems.push_back("-Результирующий файл совпадает с файлом стереограммы");
+    if (loaded && SavesBmp(to)) {
+        const std::optional<AnsiString> tooLarge = BmpSizeProblem(stereogram->Width(), stereogram->Height());
+        if (tooLarge) problems.push_back(*tooLarge);
     }
+    return problems;
+}
+
+}  // namespace
+
+int RevealFile(const Arguments& args, std::ostream& out, std::ostream& err) {
+    const AnsiString &from = *args.revealFrom, &to = *args.revealTo;
+    std::ostream& report = ReportStream(to, out, err);
     try {
+        std::unique_ptr<TBitmap> stereogram;
+        const std::vector<AnsiString> problems = CheckRevealFiles(from, to, stereogram);
+        if (!problems.empty()) {
+            err << ProblemList(problems);
+            return kRefused;
+        }
+        // Opened before the work, so that a save that cannot succeed fails first.
+        CreateDir(ExtractFileDir(to));
+        AtomicSave file(to);
         const std::unique_ptr<TBitmap> relief = RevealRelief(*stereogram);
         stereogram.reset();
-        CreateDir(ExtractFileDir(to));
-        SaveResultFile(to, *relief);
+        SaveResultFile(file, *relief);
+    } catch (const std::bad_alloc&) {
+        err << "stereogram: Out of memory\n";
+        return kRunFailed;
     } catch (const std::exception& error) {
         err << "stereogram: " << error.what() << "\n";
         return kRunFailed;
     }
-    out << "Рельеф сохранён: " << to << std::endl;
+    report << "Рельеф сохранён: " << to << std::endl;
     return kDone;
 }

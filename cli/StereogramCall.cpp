@@ -1,6 +1,8 @@
 #include "StereogramCall.h"
 
 #include <exception>
+#include <limits>
+#include <new>
 #include <vector>
 
 #include "CrossEyed.h"
@@ -17,8 +19,8 @@ namespace {
 // used is a problem here, since no summary would show that it was dropped.
 std::vector<AnsiString> CheckFiles(TModule& module, const Arguments& args, const AnsiString& depthMap,
                                    const AnsiString& result) {
-    ChosenFiles files{AbsolutePath(depthMap), std::nullopt, AbsolutePath(result)};
-    if (args.texture) files.texture = AbsolutePath(*args.texture);
+    ChosenFiles files{depthMap, std::nullopt, result};
+    if (args.texture) files.texture = *args.texture;
     std::vector<AnsiString> problems = CheckChosenFiles(module, files);
     if (files.texture && !module.UseTexture)
         problems.push_back("-Указан неверный путь к файлу текстуры или этот файл не является корректным BMP файлом");
@@ -31,21 +33,33 @@ CallOutcome MakeStereogram(const Arguments& args, const AnsiString& depthMap, co
                            GenerationProgress& progress) {
     TModule module(nullptr);
     module.Quality = args.quality;
+    module.Files.probeDepthMap = ProbeAnyPicture;
     module.Files.loadDepthMap = args.crossEyed ? LoadInvertedPicture : LoadAnyPicture;
     module.Files.loadTexture = LoadAnyPicture;
-    module.Files.save = [&module, guides = args.guides](const AnsiString& path, const TBitmap& stereogram) {
+    module.Files.savesBmp = SavesBmp;
+    // The strip of the farthest-apart marks is the highest.
+    module.Files.addedRows = args.guides ? GuideStripHeight(std::numeric_limits<int>::max()) : 0;
+    module.Files.save = [&module, guides = args.guides](AtomicSave& file, const TBitmap& stereogram) {
         if (guides)
-            SaveResultFile(path, *WithGuides(stereogram, FarthestSeparation(module)));
+            SaveResultFile(file, *WithGuides(stereogram, FarthestSeparation(module)));
         else
-            SaveResultFile(path, stereogram);
+            SaveResultFile(file, stereogram);
     };
 
-    const std::vector<AnsiString> problems = CheckFiles(module, args, depthMap, result);
-    if (!problems.empty()) return {kRefused, ProblemList(problems)};
     try {
+        // The checks read what they must of the pictures: without memory for
+        // that, the call fails as a run does.
+        const std::vector<AnsiString> problems = CheckFiles(module, args, depthMap, result);
+        if (!problems.empty()) return {kRefused, ProblemList(problems)};
         module.RunGeneration(progress);
+    } catch (const std::bad_alloc&) {
+        return {kRunFailed, "stereogram: Out of memory\n"};
     } catch (const std::exception& error) {
         return {kRunFailed, AnsiString("stereogram: ") + error.what() + "\n"};
     }
     return {};
+}
+
+std::ostream& ReportStream(const AnsiString& result, std::ostream& out, std::ostream& err) {
+    return IsStream(result) || IsStandardOutput(result) ? err : out;
 }

@@ -2,6 +2,8 @@
 // One generation of the command line, as the first generation after a fresh
 // start of the program would make it: the first page's checks, then the run,
 // with the command line's readers and writer.
+#include <ostream>
+
 #include "AnsiString.h"
 #include "Arguments.h"
 #include "GenerationProgress.h"
@@ -15,7 +17,12 @@ struct CallOutcome {
 };
 
 // The stereogram of depthMap saved as result, with the quality, texture and
-// viewing aids of args; names as the user gave them, taken from the folder
-// where the command was started (the run itself works from the program's).
+// viewing aids of args; names as the user gave them, taken from the current
+// folder, which the command line makes the program's for its runs.
 CallOutcome MakeStereogram(const Arguments& args, const AnsiString& depthMap, const AnsiString& result,
                            GenerationProgress& progress);
+
+// Where the lines that report a call go: standard output, unless the result
+// (named as MakeStereogram takes it) goes there or is a stream, which must
+// hold the file's bytes alone.
+std::ostream& ReportStream(const AnsiString& result, std::ostream& out, std::ostream& err);

@@ -8,4 +8,8 @@ bool LoadBitmapFile(const AnsiString& path, std::unique_ptr<TBitmap>& slot) {
     return image != nullptr;
 }
 
-void SaveBitmapFile(const AnsiString& path, const TBitmap& bitmap) { bitmap.SaveToFile(path); }
+bool ProbeBitmapFile(const AnsiString& path, int& width, int& height) {
+    return ProbeBmpSize(path.c_str(), width, height);
+}
+
+void SaveBitmapFile(AtomicSave& file, const TBitmap& bitmap) { bitmap.SaveTo(file); }

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "AnsiString.h"
+#include "AtomicSave.h"
 #include "Bitmap.h"
 #include "Component.h"
 #include "GenerationProgress.h"
@@ -21,16 +22,29 @@ constexpr float kRunViewDistance = 20.0f;
 
 // Reads a BMP file into a new bitmap stored in slot; true when it yielded an image.
 bool LoadBitmapFile(const AnsiString& path, std::unique_ptr<TBitmap>& slot);
-void SaveBitmapFile(const AnsiString& path, const TBitmap& bitmap);
+// Writes the bitmap as a BMP file into the save that the run opened for it
+// before its work.
+void SaveBitmapFile(AtomicSave& file, const TBitmap& bitmap);
+
+// The size of a BMP file from its headers alone, where they show that
+// LoadBitmapFile reads it; false when only decoding can judge the file.
+bool ProbeBitmapFile(const AnsiString& path, int& width, int& height);
 
 // How the file checks and the run read and write pictures: BMP files, unless
 // a front hands them readers and a writer of its own (the command line reads
 // and writes more forms than the wizard).
 struct PictureFiles {
     using Loader = std::function<bool(const AnsiString& path, std::unique_ptr<TBitmap>& slot)>;
+    using Prober = std::function<bool(const AnsiString& path, int& width, int& height)>;
+    Prober probeDepthMap = ProbeBitmapFile;  // the checks, before loadDepthMap
     Loader loadDepthMap = LoadBitmapFile;  // the checks and the run's load stage
     Loader loadTexture = LoadBitmapFile;   // the checks
-    std::function<void(const AnsiString& path, const TBitmap& stereogram)> save = SaveBitmapFile;  // the save stage
+    // Whether save writes a result of that name as a BMP, whose file must
+    // stay below the format's 4 GB (the checks), and how many rows at most
+    // it adds above the stereogram.
+    std::function<bool(const AnsiString& path)> savesBmp = [](const AnsiString&) { return true; };
+    int addedRows = 0;
+    std::function<void(AtomicSave& file, const TBitmap& stereogram)> save = SaveBitmapFile;  // the save stage
 };
 
 class TModule : public TDataModule {

@@ -1,7 +1,6 @@
 #include "FileChecks.h"
 
 #include "Files.h"
-#include "ImageLoader.h"
 #include "NumberText.h"
 
 namespace {
@@ -14,7 +13,7 @@ void CheckDepthMap(TModule& module, const AnsiString& path) {
     if (!FileExists(path)) return;
     // The common forms are judged by their headers; the rest must be decoded.
     int width = 0, height = 0;
-    if (!ProbeBmpSize(path.c_str(), width, height)) {
+    if (!module.Files.probeDepthMap(path, width, height)) {
         if (!module.Files.loadDepthMap(path, module.DepthMap)) return;
         width = module.DepthMap->Width();
         height = module.DepthMap->Height();
@@ -52,12 +51,29 @@ std::vector<AnsiString> CheckChosenFiles(TModule& module, const ChosenFiles& fil
     if (!module.DepthMapOk)
         problems.push_back("-Указан неверный путь к файлу карты глубины или этот файл не является корректным 8 "
                            "или 24 битным BMP файлом");
-    if (!module.ResultPathOk) problems.push_back("-Не указан или указан недопустимый путь к результирующему файлу");
+    if (!module.ResultPathOk) problems.push_back(kResultNameProblem);
+    // The same file once links are followed, whatever the names: the save
+    // would replace the picture that the run reads.
+    if (module.ResultPathOk && module.DepthMapOk && SameFile(module.ResultPath, module.DepthMapPath))
+        problems.push_back("-Результирующий файл совпадает с файлом карты глубины");
+    if (module.ResultPathOk && module.UseTexture && SameFile(module.ResultPath, module.TexturePath))
+        problems.push_back("-Результирующий файл совпадает с файлом текстуры");
     // A map that was not accepted leaves the height of the last one that was.
     if (module.UseTexture && module.Texture->Height() < module.ImageHeight)
         problems.push_back("-Высота текстуры(" + IntToStr(module.Texture->Height()) +
                            ") меньше высоты карты глубины(" + IntToStr(module.ImageHeight) + ")");
+    if (module.DepthMapOk && module.ResultPathOk && module.Files.savesBmp(module.ResultPath)) {
+        const std::optional<AnsiString> tooLarge =
+            BmpSizeProblem(module.ImageWidth, module.ImageHeight + module.Files.addedRows);
+        if (tooLarge) problems.push_back(*tooLarge);
+    }
     return problems;
+}
+
+std::optional<AnsiString> BmpSizeProblem(int width, int height) {
+    if (BmpFileBytes(width, height) <= kLargestBmpFile) return std::nullopt;
+    return "-Стереограмма " + IntToStr(width) + " x " + IntToStr(height) +
+           " слишком велика для BMP файла (больше 4 ГБ)";
 }
 
 AnsiString ProblemList(const std::vector<AnsiString>& problems) {

@@ -17,12 +17,21 @@ struct ChosenFiles {
 
 // Checks the names into the state, as the first page's "Вперёд>" does, and
 // returns a line for each problem, in the order they are listed: the depth
-// map, the result name, a texture lower than the map. The three flags start
-// false; an accepted depth map sets its name and the picture's size, a
-// non-empty result name is accepted as it stands, and a texture that loads
-// stays in Texture. A texture that cannot be used is dropped without a line:
-// UseTexture stays false.
+// map, the result name, a result that is the depth map's file or the
+// texture's (which the save would destroy), a texture lower than the map, a
+// result too large for the BMP file that module.Files saves it as. The three
+// flags start false; an accepted depth map sets its name and the picture's
+// size, a non-empty result name is accepted as it stands, and a texture that
+// loads stays in Texture. A texture that cannot be used is dropped without a
+// line: UseTexture stays false.
 std::vector<AnsiString> CheckChosenFiles(TModule& module, const ChosenFiles& files);
+
+// The line for an empty result name.
+constexpr const char* kResultNameProblem = "-Не указан или указан недопустимый путь к результирующему файлу";
+
+// The line for a BMP result of width × height pixels when its file would
+// pass the format's 4 GB, else nothing.
+std::optional<AnsiString> BmpSizeProblem(int width, int height);
 
 // The text that lists the problems: the heading, then each line; every line
 // ends in a line feed.

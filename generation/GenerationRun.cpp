@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <new>
 
+#include "AtomicSave.h"
 #include "Clock.h"
 #include "Data.h"
 #include "Exception.h"
@@ -43,6 +44,10 @@ void TModule::RunGeneration(GenerationProgress& progress) {
     };
     progress.SetButtonsEnabled(false);
     try {
+        // The result is opened first, its folder made: a save that cannot
+        // succeed fails here, before the work, and the list stays as it was.
+        CreateDir(ExtractFileDir(ResultPath));
+        AtomicSave result(ResultPath);
         Stereogram = std::make_unique<TBitmap>();
         Stereogram->SetWidth(ImageWidth);
         Stereogram->SetHeight(ImageHeight);
@@ -78,10 +83,7 @@ void TModule::RunGeneration(GenerationProgress& progress) {
                 GenerateRandomDot();
         });
         progress.HandlePendingEvents();
-        stage.Run("Сохранение изображения...", [this] {
-            CreateDir(ExtractFileDir(ResultPath));
-            Files.save(ResultPath, *Stereogram);
-        });
+        stage.Run("Сохранение изображения...", [this, &result] { Files.save(result, *Stereogram); });
         progress.HandlePendingEvents();
         stage.Run("Очищение ресурсов...", releaseRunObjects);
 

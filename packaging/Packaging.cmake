@@ -47,12 +47,13 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-liberation2)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "single-image stereograms from depth maps")
-set(CPACK_PACKAGE_DESCRIPTION "Turns a depth map, a BMP picture whose brightness is depth, into a
+set(CPACK_PACKAGE_DESCRIPTION "Turns a depth map, a picture whose brightness is depth, into a
 single-image stereogram: a picture of random dots, or of a repeated texture,
 in which the relief of the depth map appears when the eyes converge behind
-it. The result is a 24-bit BMP.
+it. The wizard saves a 24-bit BMP; the command line also reads PNG, JPEG,
+TGA and PGM/PPM and writes PNG.
 
 It comes as a three-page wizard with Russian texts (stereogram-wizard, in
-the desktop's menu) and as a command line (stereogram); both make the same
-pictures. Sample depth maps and a texture are included.")
+the desktop's menu) and as a command line (stereogram), on the same engine.
+Sample depth maps and a texture are included.")
 include(CPack)

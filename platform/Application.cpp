@@ -1,5 +1,7 @@
 #include "Application.h"
 
+#include <new>
+
 #include "Dialogs.h"
 #include "Exception.h"
 #include "Files.h"
@@ -52,6 +54,9 @@ void TApplication::ShowException(const std::exception& error) {
 void TApplication::HandleEvent(const std::function<void()>& handler) {
     try {
         handler();
+    } catch (const std::bad_alloc&) {
+        // The component library's own words for a failed allocation.
+        ShowException(Exception("Out of memory"));
     } catch (const std::exception& error) {
         ShowException(error);
     } catch (...) {

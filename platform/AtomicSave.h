@@ -1,27 +1,54 @@
 #pragma once
-// Saving a file whole or not at all: the bytes go to a temporary file beside
-// it, which is renamed over it once every byte is written.
+// Saving a file whole or not at all, in two steps: the file is opened before
+// its bytes are made, so that a save that cannot succeed fails before the
+// work; the bytes then go to a temporary file beside the result, which is
+// renamed over it once every byte is written.
 #include <functional>
+#include <memory>
 
 #include "AnsiString.h"
 #include "ByteSink.h"
 #include "IoPieces.h"
 
-// Writes the pieces, none of them empty, in order as the file at path.
-// Through symbolic links: the file they lead to is written, its temporary
-// beside it, and the links stay. The temporary has no name while it is
-// written where the file system allows it; elsewhere SIGINT, SIGTERM and
-// SIGHUP remove it before they end the program. A result of several names,
-// or in a folder that takes no new file, is written in place instead (an
-// incomplete write then leaves it incomplete). Raises "Cannot create file
-// <path>" when no file can be made there, the result may not be written or
-// the links loop, and "Stream write error" when the bytes cannot all be
-// written; but for in-place writing, an existing file of that name survives
-// either. The pieces are used up in the writing.
-void SaveAtomically(const AnsiString& path, IoPieces& pieces);
+class AtomicSave {
+public:
+    // Opens the result at path for saving. Through symbolic links: the file
+    // they lead to is written, its temporary beside it, and the links stay.
+    // The temporary has a short name of its own, which fits wherever the
+    // result's does, and no name at all while it is written where the file
+    // system allows it; elsewhere SIGINT, SIGTERM and SIGHUP remove it before
+    // they end the program. A new file takes the umask's mode, a replaced one
+    // keeps its mode, owner and group. Written in place instead (an
+    // incomplete write then leaves it incomplete): a result of several names,
+    // one whose owner and group cannot be kept, one in a folder that takes no
+    // new file. Written as a stream, never created, replaced or emptied: a
+    // FIFO or a character device (a terminal, /dev/null). Raises "Cannot
+    // create file <path>" when no file can be made there, the name is longer
+    // than the folder takes, the result may not be written, is a folder, a
+    // block device, a socket, or the links loop.
+    explicit AtomicSave(const AnsiString& path);
+    // Without a write, or after a failed one: the temporary goes and an
+    // existing file is as it was, but for in-place writing.
+    ~AtomicSave();
+    AtomicSave(const AtomicSave&) = delete;
+    AtomicSave& operator=(const AtomicSave&) = delete;
 
-// The same save for bytes that an encoder makes as it goes: encode hands
-// them, in order, to the sink it is given. Raises as above, and lets what
-// encode raises through; either way an existing file survives, but for
-// in-place writing.
-void SaveAtomically(const AnsiString& path, const std::function<void(const ByteSink& sink)>& encode);
+    // The path as it was given.
+    const AnsiString& Path() const;
+
+    // Writes the pieces, none of them empty, in order as the whole file, and
+    // gives it the result's name. Once. Raises "Stream write error" when the
+    // bytes cannot all be written (a full disk, a file size limit); an
+    // existing file survives, but for in-place writing. The pieces are used
+    // up in the writing.
+    void Write(IoPieces& pieces);
+    // The same for bytes that an encoder makes as it goes: encode hands them,
+    // in order, to the sink it is given. Raises as above, and lets what
+    // encode raises through, with the same outcome.
+    void Write(const std::function<void(const ByteSink& sink)>& encode);
+
+    class Target;  // what each system opens
+
+private:
+    std::unique_ptr<Target> target_;
+};

@@ -141,12 +141,16 @@ void TBitmap::SetHandle(HBITMAP image) {
     if (image != nullptr && image != image_.get()) image_.reset(image);
 }
 
+std::uint64_t BmpFileBytes(int width, int height) {
+    return 54 + std::uint64_t{BitmapImage::RowSizeFor(width)} * static_cast<std::uint64_t>(height);
+}
+
 void TBitmap::FileHeader(std::uint8_t (&header)[54]) const {
     const int width = Width();
     const int height = Height();
     const std::size_t pixelBytes = BitmapImage::RowSizeFor(width) * static_cast<std::size_t>(height);
     // The file's size fields are 32 bits wide; larger pictures cannot be written.
-    if (54 + pixelBytes > 0xFFFFFFFFu) throw Exception("Stream write error");
+    if (BmpFileBytes(width, height) > kLargestBmpFile) throw Exception("Stream write error");
     std::fill(std::begin(header), std::end(header), 0);
     header[0] = 'B';
     header[1] = 'M';
@@ -169,11 +173,16 @@ void TBitmap::WriteBmp(const ByteSink& sink) const {
         sink(static_cast<const std::uint8_t*>(piece.iov_base), piece.iov_len);
 }
 
-// The bytes of WriteBmp, written from the rows themselves.
 void TBitmap::SaveToFile(const AnsiString& path) const {
-    if (Palette() != nullptr) return With24BitRows()->SaveToFile(path);
+    AtomicSave file(path);
+    SaveTo(file);
+}
+
+// The bytes of WriteBmp, written from the rows themselves.
+void TBitmap::SaveTo(AtomicSave& file) const {
+    if (Palette() != nullptr) return With24BitRows()->SaveTo(file);
     std::uint8_t header[54];
     FileHeader(header);
     IoPieces pieces = FilePieces(*this, header);
-    SaveAtomically(path, pieces);
+    file.Write(pieces);
 }

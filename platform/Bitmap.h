@@ -65,6 +65,12 @@ private:
 // An image handle: an image not yet owned by a bitmap, or null for "no image".
 using HBITMAP = BitmapImage*;
 
+// The size of the BMP file that SaveToFile writes for a picture of that
+// size; the format's size fields hold less than 4 GB (kLargestBmpFile).
+std::uint64_t BmpFileBytes(int width, int height);
+constexpr std::uint64_t kLargestBmpFile = 0xFFFFFFFFu;
+
+class AtomicSave;
 class TBitmap;
 
 class TCanvas {
@@ -118,6 +124,8 @@ public:
     // "Cannot create file %s" or "Stream write error"; an existing file of
     // that name survives a failure.
     void SaveToFile(const AnsiString& path) const;
+    // The same into a save opened before the picture was made.
+    void SaveTo(AtomicSave& file) const;
     // The same bytes as SaveToFile writes, handed to sink in one pass.
     void WriteBmp(const ByteSink& sink) const;
 

@@ -17,7 +17,8 @@ private:
     std::vector<const char*> pointers_;
 };
 
-// Makes the console show what the program writes as UTF-8.
+// Makes the console show what the program writes as UTF-8, until the program
+// ends and the console gets back the code pages it had.
 void UseUtf8Console();
 
 // True when standard error is a terminal that redraws a line in place (a

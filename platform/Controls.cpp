@@ -50,6 +50,9 @@ void TControl::SetCaption(const AnsiString& text) {
 
 void TControl::SetEnabled(bool enabled) {
     if (enabled == enabled_) return;
+    // A disabled control would keep the keyboard's focus and answer no key.
+    if (!enabled)
+        if (TForm* form = ParentForm()) form->FocusAwayFrom(*this);
     enabled_ = enabled;
     Changed(Change::Enabled);
 }

@@ -10,6 +10,9 @@
 //   TForm::Appear (OnShow, reached from SetVisible and Loaded) and
 //   TForm::Close. A design sets its properties before it binds the events, as
 //   reading a form resource raises none.
+// - Disabling the control that holds its form's focus first moves the focus
+//   on to the next tab stop (TForm::FocusAwayFrom): a disabled control would
+//   keep the keyboard and answer no key.
 // - A component deletes the components it owns, the newest first. A control's
 //   parent (where it is drawn) is separate from its owner (who deletes it).
 //

@@ -61,12 +61,12 @@ FileNameVerdict JudgeFileName(const FileDialogRequest& request, const AnsiString
     const AnsiString name = path.filename().string();
     const bool exists = isFile(path);
     if ((request.options & ofPathMustExist) && !fs::is_directory(path.parent_path(), error))
-        return {FileNameVerdict::Refuse, path.string(), path.string() + "\nPath does not exist.\nCheck the path and try again."};
+        return {FileNameVerdict::Refuse, path.string(), path.string() + "\nПуть не существует.\nПроверьте правильность пути."};
     if ((request.options & ofFileMustExist) && !exists)
-        return {FileNameVerdict::Refuse, path.string(), name + "\nFile not found.\nPlease verify the correct file name was given."};
+        return {FileNameVerdict::Refuse, path.string(), name + "\nФайл не найден.\nПроверьте правильность имени файла."};
     if (request.save && exists && (request.options & ofOverwritePrompt))
-        return {FileNameVerdict::Ask, path.string(), name + " already exists.\nDo you want to replace it?"};
+        return {FileNameVerdict::Ask, path.string(), name + " уже существует.\nЗаменить его?"};
     if (request.save && !exists && (request.options & ofCreatePrompt))
-        return {FileNameVerdict::Ask, path.string(), name + "\nThis file does not exist.\nDo you want to create it?"};
+        return {FileNameVerdict::Ask, path.string(), name + "\nЭтот файл не существует.\nСоздать его?"};
     return {FileNameVerdict::Accept, path.string(), ""};
 }

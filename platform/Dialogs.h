@@ -25,7 +25,8 @@ int MessageBoxA(void* owner, const char* text, const char* caption, unsigned typ
 
 // What the library's open and save dialogs do with a name the user gives them,
 // before they close: the default extension, then the checks and questions
-// that the dialog's options ask for, with the system's own texts.
+// that the dialog's options ask for, in the words of the system's own dialogs
+// (Russian, as the program's users have them).
 struct FileNameVerdict {
     enum Kind {
         Accept,  // the dialog closes on path

@@ -4,17 +4,27 @@
 #include "AnsiString.h"
 
 bool FileExists(const AnsiString& path);  // an existing file, not a folder
+// True when both names lead, once their links are followed, to one existing
+// file: the same device and inode (on Windows, the same volume and file index).
+bool SameFile(const AnsiString& a, const AnsiString& b);
+// True when the name leads to a stream, which a save writes as it comes
+// instead of replacing a file: a FIFO or a character device (a terminal,
+// /dev/null; on Windows NUL, CON, a pipe).
+bool IsStream(const AnsiString& path);
+// True when the name leads to the file that standard output writes.
+bool IsStandardOutput(const AnsiString& path);
 // The path up to its last separator or colon; a final separator is dropped
 // unless it is the first character or follows a colon or another separator.
 AnsiString ExtractFileDir(const AnsiString& path);
 AnsiString GetCurrentDir();
-// The path in this system's form, taken from the current directory unless it
-// is absolute; an empty path stays empty.
-AnsiString AbsolutePath(const AnsiString& path);
 bool SetCurrentDir(const AnsiString& dir);
 bool CreateDir(const AnsiString& dir);  // one folder, nothing above it
 AnsiString ExecutablePath();            // full path of the running program
 AnsiString NativePath(const AnsiString& path);  // separators as this system writes them
+// The name as this system's file systems tell names apart: as it stands on
+// POSIX; in upper case on Windows, whose file systems ignore case, so "A.bmp"
+// and "a.BMP" (or "Кадр" and "кАДР") give one key.
+AnsiString FileNameKey(const AnsiString& name);
 
 // The folder whose relative names the program takes, entered at every
 // generation: the executable's own folder, unless the front chose another.

@@ -1,5 +1,7 @@
 #include "Form.h"
 
+#include <algorithm>
+
 #include "Application.h"
 #include "WidgetSet.h"
 
@@ -46,6 +48,64 @@ void TForm::Close() {
     if (action == caNone) return;
     Hide();
     if (Application != nullptr && Application->MainForm() == this) Application->Terminate();
+}
+
+std::vector<TWinControl*> TForm::TabStops() const {
+    std::vector<TWinControl*> stops;
+    auto collect = [&stops](auto& self, const TWinControl& parent) -> void {
+        for (TControl* child : parent.InTabOrder()) {
+            auto* control = dynamic_cast<TWinControl*>(child);
+            if (control == nullptr) continue;
+            if (control->CanFocus()) stops.push_back(control);
+            else self(self, *control);
+        }
+    };
+    collect(collect, *this);
+    return stops;
+}
+
+namespace {
+
+// Visible and enabled, and so is every parent below the form: a hidden
+// page's controls keep their order for when it is shown.
+bool Usable(const TControl& control) {
+    for (const TControl* c = &control; c != nullptr && c != c->ParentForm(); c = c->Parent())
+        if (!c->Visible() || !c->Enabled()) return false;
+    return true;
+}
+
+bool Inside(const TControl& control, const TControl& container) {
+    for (const TControl* c = &control; c != nullptr; c = c->Parent())
+        if (c == &container) return true;
+    return false;
+}
+
+// The stop after (or before) `from` among `stops` that `takes` accepts, wrapping round.
+template <class Accept>
+TWinControl* StepFrom(const std::vector<TWinControl*>& stops, const TControl* from, bool forward, Accept takes) {
+    const int count = static_cast<int>(stops.size());
+    const auto at = std::find(stops.begin(), stops.end(), from);
+    int index = at == stops.end() ? (forward ? -1 : count) : static_cast<int>(at - stops.begin());
+    for (int step = 0; step < count; ++step) {
+        index = forward ? index + 1 : index - 1;
+        if (index >= count) index = 0;
+        if (index < 0) index = count - 1;
+        if (stops[index] != from && takes(*stops[index])) return stops[index];
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+TWinControl* TForm::NextTabStop(const TControl* from, bool forward) const {
+    return StepFrom(TabStops(), from, forward, [](const TControl& c) { return Usable(c); });
+}
+
+void TForm::FocusAwayFrom(const TControl& control) {
+    if (active_ == nullptr || !Inside(*active_, control)) return;
+    TWinControl* next = StepFrom(TabStops(), active_, true,
+                                 [&control](const TControl& c) { return Usable(c) && !Inside(c, control); });
+    if (next != nullptr) SetActiveControl(next);
 }
 
 void TForm::SetActiveControl(TControl* control) {

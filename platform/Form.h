@@ -28,6 +28,16 @@ public:
 
     TControl* ActiveControl() const { return active_; }
     void SetActiveControl(TControl* control);
+    // The control that Tab (forward) or Shift+Tab moves the focus to from
+    // `from` (from the start or the end when null): by tab order within each
+    // parent, a group's controls where the group stands, skipping what is
+    // hidden, disabled (itself or a parent) or cannot take the focus, and
+    // wrapping round. Null when no other control can take it.
+    TWinControl* NextTabStop(const TControl* from, bool forward) const;
+    // Called before `control` is disabled: when the focus is on it or inside
+    // it, the focus moves on to the next tab stop outside it, so that the
+    // keyboard keeps working; it stays where it is when there is none.
+    void FocusAwayFrom(const TControl& control);
 
     // Ends the design: a form designed visible is shown now. Called by
     // TApplication::CreateForm once the form's constructor has returned.
@@ -41,6 +51,8 @@ public:
 private:
     void Appear();
     TControl* FirstInTabOrder() const;
+    // Every control that could take the focus by its kind, in the order Tab visits them.
+    std::vector<TWinControl*> TabStops() const;
 
     TControl* active_ = nullptr;
     bool designing_;

@@ -6,7 +6,6 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <new>
 #include <optional>
 #include <vector>
 
@@ -15,36 +14,13 @@
 #include "IoPieces.h"
 #include "ParallelBands.h"
 #include "RunLengthBmp.h"
-
-// The decoder, for BMP only, reading from our own callbacks.
-#define STBI_ONLY_BMP
-#define STBI_NO_STDIO
-#define STBI_NO_LINEAR
-#define STBI_NO_HDR
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_MAX_DIMENSIONS kMaxBmpDimension
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
-#pragma GCC diagnostic ignored "-Wunused-parameter"
-#pragma GCC diagnostic ignored "-Wunused-but-set-variable"
-#pragma GCC diagnostic ignored "-Wtype-limits"
-#pragma GCC diagnostic ignored "-Wdouble-promotion"
-#include <stb/stb_image.h>
-#pragma GCC diagnostic pop
+#include "UncompressedBmp.h"
 
 namespace {
 
 // The format's file size and offsets are 32 bits: a longer file is none it
 // describes.
 constexpr std::uint64_t kMaxFileBytes = std::uint64_t{1} << 32;
-
-void PutLe(std::vector<std::uint8_t>& out, std::uint32_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
-}
 
 // Blue, green, red of every palette index; indices past the file's palette are black.
 struct PaletteTable {
@@ -60,118 +36,11 @@ struct PaletteTable {
     }
 };
 
-// The decoder reads every file in one plain form: a 40-byte header, the masks
-// when bitfields, a full palette (entries the file lacks are black, so no pixel
-// index can reach past it), then the file's own pixel rows, in place. Headers
-// the decoder handles poorly (V2, masks inside a V3 header, gaps before the
-// pixels, a short palette) are read by it all the same.
-class PlainStream {
-public:
-    explicit PlainStream(const BmpLayout& bmp) : pixels_(bmp.pixels), pixelBytes_(bmp.pixelBytes) {
-        const std::uint32_t paletteEntries = bmp.bitsPerPixel <= 8 ? 1u << bmp.bitsPerPixel : 0;
-        const std::uint32_t maskBytes = bmp.bitfields ? 12 : 0;
-        head_.reserve(54 + maskBytes + 4 * paletteEntries);
-        head_.push_back('B');
-        head_.push_back('M');
-        PutLe(head_, 0, 4);  // file size, unused
-        PutLe(head_, 0, 4);  // reserved
-        PutLe(head_, 54 + maskBytes + 4 * paletteEntries, 4);
-        PutLe(head_, 40, 4);
-        PutLe(head_, static_cast<std::uint32_t>(bmp.width), 4);
-        PutLe(head_, static_cast<std::uint32_t>(bmp.height), 4);
-        PutLe(head_, 1, 2);
-        PutLe(head_, bmp.bitsPerPixel, 2);
-        PutLe(head_, bmp.bitfields ? BmpCompression::kBitfields : BmpCompression::kRgb, 4);
-        head_.resize(54, 0);  // sizes, resolutions and colour counts: 0
-        if (bmp.bitfields) head_.insert(head_.end(), bmp.masks, bmp.masks + 12);
-        const PaletteTable palette(bmp);
-        for (std::uint32_t i = 0; i < paletteEntries; ++i) {
-            head_.insert(head_.end(), palette.bgr[i], palette.bgr[i] + 3);
-            head_.push_back(0);
-        }
-    }
-
-    stbi_io_callbacks Callbacks() const { return {&Read, &Skip, &AtEnd}; }
-
-private:
-    std::uint64_t Size() const { return head_.size() + pixelBytes_; }
-
-    static int Read(void* user, char* out, int size) {
-        auto& s = *static_cast<PlainStream*>(user);
-        const std::uint64_t count = std::min<std::uint64_t>(static_cast<std::uint64_t>(size), s.Size() - s.position_);
-        for (std::uint64_t done = 0; done < count;) {
-            const std::uint8_t* from;
-            std::uint64_t available;
-            if (s.position_ < s.head_.size()) {
-                from = s.head_.data() + s.position_;
-                available = s.head_.size() - s.position_;
-            } else {
-                from = s.pixels_ + (s.position_ - s.head_.size());
-                available = s.Size() - s.position_;
-            }
-            const std::uint64_t piece = std::min(available, count - done);
-            std::memcpy(out + done, from, piece);
-            done += piece;
-            s.position_ += piece;
-        }
-        return static_cast<int>(count);
-    }
-    static void Skip(void* user, int n) {
-        auto& s = *static_cast<PlainStream*>(user);
-        if (n < 0) {
-            s.position_ -= std::min<std::uint64_t>(s.position_, static_cast<std::uint64_t>(-std::int64_t{n}));
-        } else {
-            s.position_ = std::min(s.Size(), s.position_ + static_cast<std::uint64_t>(n));
-        }
-    }
-    static int AtEnd(void* user) {
-        const auto& s = *static_cast<PlainStream*>(user);
-        return s.position_ >= s.Size();
-    }
-
-    std::vector<std::uint8_t> head_;
-    const std::uint8_t* pixels_;
-    std::uint64_t pixelBytes_;
-    std::uint64_t position_ = 0;
-};
-
-struct StbFree {
-    void operator()(stbi_uc* pixels) const { stbi_image_free(pixels); }
-};
-
-// The general decoder, for every form ParseBmp accepts but run-length ones.
-HBITMAP DecodeWithStb(const BmpLayout& bmp) {
-    PlainStream stream(bmp);
-    const stbi_io_callbacks callbacks = stream.Callbacks();
-    int width = 0, height = 0, channels = 0;
-    const std::unique_ptr<stbi_uc, StbFree> rgb(
-        stbi_load_from_callbacks(&callbacks, &stream, &width, &height, &channels, 3));
-    if (!rgb || width != bmp.width || height != std::abs(bmp.height)) return nullptr;
-
-    try {
-        auto image = std::make_unique<BitmapImage>(width, height);
-        const std::size_t rgbRow = 3 * static_cast<std::size_t>(width);
-        for (int y = 0; y < height; ++y) {
-            const stbi_uc* from = rgb.get() + rgbRow * static_cast<std::size_t>(y);
-            std::uint8_t* to = image->Row(y);
-            for (std::size_t i = 0; i < rgbRow; i += 3) {
-                to[i] = from[i + 2];
-                to[i + 1] = from[i + 1];
-                to[i + 2] = from[i];
-            }
-            std::fill(to + rgbRow, to + image->rowSize, 0);
-        }
-        return image.release();
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
-}
-
-// Every form ParseBmp accepts: run-length streams through our own decoder,
-// which the general one lacks.
+// Every form ParseBmp accepts, as 24-bit rows but for run-length files,
+// whose pixels are palette indices.
 HBITMAP DecodeGenerally(const BmpLayout& bmp) {
     if (bmp.compression != BmpCompression::kRgb) return DecodeRunLength(bmp, PaletteTable(bmp).Colours()).release();
-    return DecodeWithStb(bmp);
+    return DecodeUncompressed(bmp, PaletteTable(bmp).Colours()).release();
 }
 
 // The forms that make up nearly every depth map and texture, 8-bit palette and
@@ -188,13 +57,9 @@ bool IsDirectForm(const BmpLayout& bmp) {
 
 // The image a direct form is read into: a palette image for 8 bits.
 std::unique_ptr<BitmapImage> NewImage(const BmpLayout& bmp) {
-    try {
-        if (bmp.bitsPerPixel == 8)
-            return std::make_unique<BitmapImage>(bmp.width, std::abs(bmp.height), PaletteTable(bmp).Colours());
-        return std::make_unique<BitmapImage>(bmp.width, std::abs(bmp.height));
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
+    if (bmp.bitsPerPixel == 8)
+        return std::make_unique<BitmapImage>(bmp.width, std::abs(bmp.height), PaletteTable(bmp).Colours());
+    return std::make_unique<BitmapImage>(bmp.width, std::abs(bmp.height));
 }
 
 // A file row of a direct form is laid out as the image's row, padding
@@ -285,7 +150,7 @@ HBITMAP DecodeBmp(const std::uint8_t* data, std::size_t size) {
     if (!bmp) return nullptr;
     if (!IsDirectForm(*bmp)) return DecodeGenerally(*bmp);
     std::unique_ptr<BitmapImage> image = NewImage(*bmp);
-    if (image) DirectDecoder(*bmp, *image).FromMemory();
+    DirectDecoder(*bmp, *image).FromMemory();
     return image.release();
 }
 
@@ -308,7 +173,6 @@ HBITMAP LoadImageA(void* /*instance*/, const char* name, unsigned type, int cx, 
         const BmpLayout& bmp = *head->bmp;
         if (IsDirectForm(bmp) && bmp.pixelOffset <= head->bytes.size()) {
             std::unique_ptr<BitmapImage> image = NewImage(bmp);
-            if (!image) return nullptr;
             if (DirectDecoder(bmp, *image).FromFile(file)) return image.release();
         }
     }

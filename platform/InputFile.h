@@ -19,8 +19,8 @@ public:
     // The length of a regular file; nothing for anything else.
     std::optional<std::uint64_t> Length() const;
 
-    // Up to `length` bytes from the start; fewer when the file got shorter,
-    // none when there is no memory for them.
+    // Up to `length` bytes from the start; fewer when the file got shorter.
+    // Raises std::bad_alloc when there is no memory for them.
     std::vector<std::uint8_t> ReadHead(std::uint64_t length) const;
 
     // Fills the pieces, at most kMaxIoPieces of them, with the file's bytes

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <new>
 
 namespace {
 
@@ -92,12 +91,7 @@ private:
 std::unique_ptr<BitmapImage> DecodeRunLength(const BmpLayout& bmp,
                                              const std::array<COLORREF, BitmapImage::kPaletteSize>& colours) {
     if (bmp.pixels == nullptr) return nullptr;
-    std::unique_ptr<BitmapImage> image;
-    try {
-        image = std::make_unique<BitmapImage>(bmp.width, bmp.height, colours);
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
+    auto image = std::make_unique<BitmapImage>(bmp.width, bmp.height, colours);
     // Unset pixels and the rows' padding are zeros.
     std::memset(image->pixels.get(), 0, image->rowSize * static_cast<std::size_t>(image->height));
     if (!StreamDecoder(bmp, *image).Decode()) return nullptr;

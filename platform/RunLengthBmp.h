@@ -13,7 +13,8 @@
 // a row's padding (to 4 bytes, as the row would be stored uncompressed) are
 // dropped. Null when the stream is damaged: a pixel past the end of its
 // stored row or outside the picture, or a
-// stream that ends, or is cut short, before its end-of-picture code; and
-// when there is no memory for the picture. Nothing is read outside the stream.
+// stream that ends, or is cut short, before its end-of-picture code. Raises
+// std::bad_alloc when there is no memory for the picture. Nothing is read
+// outside the stream.
 std::unique_ptr<BitmapImage> DecodeRunLength(const BmpLayout& bmp,
                                              const std::array<COLORREF, BitmapImage::kPaletteSize>& colours);

@@ -24,6 +24,9 @@ struct MessageBoxRequest {
     // False for a system message box without an owner window: the program's
     // windows stay usable while it is open.
     bool disablesWindows = true;
+    // The buttons in the system's language, Russian, as the system's own
+    // boxes have them (a file dialog's questions), not the library's English.
+    bool systemCaptions = false;
 };
 
 // What closing a box with its close box answers: its Cancel button, else No,

@@ -19,8 +19,10 @@ if [ "${1:-}" = windows ]; then
   # (binutils), the 64-bit Wine that runs the result, and Wine's own fonts:
   # "MS Sans Serif" in every code page, and the frame's Marlett symbols; the
   # GoogleTest sources for the Windows suites; zip for the users' archive;
-  # zlib for the PNG writer.
-  packages+=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 fonts-wine googletest zip libz-mingw-w64-dev)
+  # zlib for the PNG writer; wixl for the installer and msitools (msiinfo)
+  # to read it.
+  packages+=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 fonts-wine googletest zip libz-mingw-w64-dev
+             wixl msitools)
 fi
 if [ "${1:-}" = arm64 ]; then
   # Debian's aarch64 compiler, qemu-user that runs its programs, and the

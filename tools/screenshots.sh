@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Screenshots of the wizard under a private Xvfb, each cropped to its window
 # (with its frame when WINDOW_MANAGER, e.g. openbox, runs): page 1 with the
-# texture ticked, the open and the save dialog, page 2 with the quality moved,
+# texture ticked, the open and the save dialog and the save dialog's question,
+# page 2 with the quality moved,
 # page 3 after a run, the exit question and page 1's error box.
 #
 # usage: [WINDOW_MANAGER=openbox] tools/screenshots.sh [BIN_DIR [OUT_DIR]]
@@ -44,6 +45,21 @@ click 20 76  # "Использовать текстуру"
 shoot page1.png
 shoot_dialog 391 54 "Выбор файла карты глубины" open-dialog.png
 shoot_dialog 392 184 "Выбор результирующего файла стереограммы" save-dialog.png
+
+# The save dialog's question before it creates the seeded "rendered\cup.bmp":
+# Escape answers "Нет", and Escape again cancels the dialog.
+click 392 184
+wait_for_window "Выбор результирующего файла стереограммы"
+xdotool key Return
+wait_for_window "Выбор результирующего файла стереограммы" 2
+shoot save-question.png
+point $((WIDTH / 2)) $((HEIGHT / 2))
+xdotool key Escape
+wait_for_window "Выбор результирующего файла стереограммы"
+point $((WIDTH / 2)) $((HEIGHT / 2))
+xdotool key Escape
+wait_for_no_window "Выбор результирующего файла стереограммы"
+wait_for_window "Шаг 1: Выбор файлов"
 
 # "Вперёд>" with no depth-map name: the error box. Its OK is pressed with Enter.
 click 100 54

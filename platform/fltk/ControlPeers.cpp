@@ -65,18 +65,8 @@ void FltkPeer::Mirror(Change what) {
         break;
     }
     case Change::Enabled:
-        if (control_.Enabled()) {
-            widget_->activate();
-            // FLTK moved the focus on when the control was disabled, and the
-            // form kept it as its active control (FormWindow): it comes back.
-            const TForm* form = control_.ParentForm();
-            const Fl_Window* window = widget_->window();
-            if (form && form->ActiveControl() == &control_ && window &&
-                (!Fl::focus() || window->contains(Fl::focus())))
-                Mirror(Change::Focus);
-        } else {
-            widget_->deactivate();
-        }
+        if (control_.Enabled()) widget_->activate();
+        else widget_->deactivate();
         break;
     case Change::Visible:
         if (control_.Visible()) widget_->show();

@@ -1,5 +1,7 @@
 #include "FileDialog.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -8,6 +10,8 @@
 #include <vector>
 
 #include <FL/Fl.H>
+#include <FL/fl_ask.H>
+#include <FL/fl_draw.H>
 #include <FL/Fl_Choice.H>
 #include <FL/Fl_File_Browser.H>
 #include <FL/Fl_File_Chooser.H>
@@ -78,6 +82,38 @@ void FindWidgets(Fl_Group& group, ChooserWidgets& found) {
     }
 }
 
+// FLTK's chooser takes its labels from these globals when it is made: in
+// Russian, as a Russian system's dialogs speak.
+const char* RussianLabels() {
+    Fl_File_Chooser::show_label = "Тип файлов:";
+    Fl_File_Chooser::filename_label = "Имя файла:";
+    Fl_File_Chooser::hidden_label = "Скрытые файлы";
+    Fl_File_Chooser::new_directory_tooltip = "Создать папку";
+    Fl_File_Chooser::new_directory_label = "Имя новой папки:";
+    Fl_File_Chooser::filesystems_label = "Файловые системы";
+    Fl_File_Chooser::all_files_label = "Все файлы (*)";
+    Fl_File_Chooser::custom_filter_label = "Свой фильтр";
+    Fl_File_Chooser::existing_file_label = "Этот файл уже существует. Заменить его?";
+    Fl_File_Chooser::preview_label = "Просмотр";
+    Fl_File_Chooser::save_label = "Сохранить";
+    Fl_File_Chooser::favorites_label = "Избранное";
+    Fl_File_Chooser::add_favorites_label = "Добавить в избранное";
+    Fl_File_Chooser::manage_favorites_label = "Упорядочить избранное";
+    fl_ok = "OK";
+    fl_cancel = "Отмена";
+    return ".";
+}
+
+// A name that starts with "~" is taken from the home folder, as Linux's
+// choosers take it.
+std::string FromHome(const std::string& text) {
+    const char* home = std::getenv("HOME");
+    if (home == nullptr || *home == '\0' || text.empty() || text[0] != '~') return text;
+    if (text.size() == 1) return home;
+    if (text[1] != '/') return text;  // another user's home is not looked up
+    return home + text.substr(1);
+}
+
 // FLTK's own file chooser, held to the library's dialog: one entry for each
 // filter entry and no others, the seed's name selected so that typing
 // replaces it, the default extension, and the options' checks and questions
@@ -88,8 +124,9 @@ public:
     explicit FileDialog(FileDialogRequest& request)
         : request_(request),
           filters_(FilterEntries(request.filter)),
-          chooser_(".", "*", request.save ? Fl_File_Chooser::CREATE : Fl_File_Chooser::SINGLE, request.title.c_str()) {
+          chooser_(RussianLabels(), "*", request.save ? Fl_File_Chooser::CREATE : Fl_File_Chooser::SINGLE, request.title.c_str()) {
         window_ = chooser_.newButton->window();
+        chooser_.ok_label(request.save ? "Сохранить" : "Открыть");
         FindWidgets(*window_, widgets_);
         if (!widgets_.types || !widgets_.favourites || !widgets_.list || !widgets_.name || !widgets_.ok)
             throw std::logic_error("FLTK's file chooser lacks a widget the file dialogs take over");
@@ -129,7 +166,10 @@ private:
         Fl_Choice& types = *widgets_.types;
         Fl_Menu_Button& favourites = *widgets_.favourites;
         favourites.hide();
-        types.size(favourites.x() + favourites.w() - types.x(), types.h());
+        // Its label, longer in Russian, keeps the window's 10-pixel margin.
+        fl_font(types.labelfont(), types.labelsize());
+        const int left = std::max(types.x(), 10 + static_cast<int>(fl_width(types.label())) + 4);
+        types.resize(left, types.y(), favourites.x() + favourites.w() - left, types.h());
         types.parent()->init_sizes();
         types.clear();
         if (filters_.empty()) filters_.push_back({"", "*"});
@@ -173,22 +213,30 @@ private:
     // Enter on a file's name chooses it; every other key, and Enter on a
     // folder, keep FLTK's completion and folder change. FLTK would take a
     // name typed without a folder from the current directory and lose the
-    // cursor on the way: it gets the folder shown, the cursor kept.
+    // cursor on the way: it gets the folder shown (or the home folder for
+    // "~/"), the cursor kept.
     static void NameChanged(FileDialog& self, Fl_Widget& name) {
         Fl_File_Input& input = *self.widgets_.name;
         const int key = Fl::event_key();
         const std::string text = input.value();
-        if ((key == FL_Enter || key == FL_KP_Enter) && !text.empty() && !fs::is_directory(text))
+        if ((key == FL_Enter || key == FL_KP_Enter) && !text.empty() && !fs::is_directory(FromHome(text)))
             return self.Choose(text);
-        if (!text.empty() && text[0] != '/' && text[0] != '~' && text[0] != '$') {
+        // "~/" is the home folder's name, which FLTK would take apart.
+        std::string full = text.rfind("~/", 0) == 0 ? FromHome(text) : text;
+        if (!full.empty() && full[0] != '/' && full[0] != '~' && full[0] != '$') {
             std::string folder = self.chooser_.directory();
             if (folder.empty() || folder.back() != '/') folder += '/';
-            const int shift = static_cast<int>(folder.size());
+            full = folder + full;
+        }
+        if (full != text) {
+            const int shift = static_cast<int>(full.size() - text.size());
             const int position = input.position() + shift, mark = input.mark() + shift;
-            input.value((folder + text).c_str());
+            input.value(full.c_str());
             input.position(position, mark);
         }
-        self.Original(name);
+        // FLTK would complete a lone "~" to the home folder, selected, so
+        // that the "/" typed next replaced it.
+        if (full != "~") self.Original(name);
         // As in the library's dialog, OK takes any name and says what is wrong with it.
         if (*input.value()) self.widgets_.ok->activate();
     }
@@ -203,16 +251,21 @@ private:
         self.Original(list);
     }
 
-    // The dialog opens in the seed's folder (the current one if that is
-    // missing) with the seed's name, all of it selected.
+    // The dialog opens in the seed's folder with the seed's name, all of it
+    // selected. A folder that is not there yet stays in the name (the save
+    // makes it), and the dialog opens in the nearest folder above it that is
+    // there, else the current one.
     void Seed() {
         std::error_code error;
         const fs::path seed(NativePath(request_.fileName));
-        fs::path folder = fs::absolute(seed.has_parent_path() ? seed.parent_path() : fs::path("."), error);
-        if (error || !fs::is_directory(folder, error)) folder = fs::current_path(error);
-        chooser_.directory(folder.lexically_normal().c_str());
+        const fs::path current = fs::current_path(error);
+        const fs::path named = (current / seed).lexically_normal();
+        fs::path folder = seed.has_parent_path() ? named.parent_path() : current;
+        while (!fs::is_directory(folder, error) && folder.has_relative_path()) folder = folder.parent_path();
+        if (!fs::is_directory(folder, error)) folder = current;
+        chooser_.directory(folder.c_str());
         if (seed.has_filename()) {
-            widgets_.name->value((folder.lexically_normal() / seed.filename()).c_str());
+            widgets_.name->value(named.c_str());
             chooser_.rescan_keep_filename();
         }
         widgets_.name->position(widgets_.name->size(), 0);
@@ -220,8 +273,9 @@ private:
 
     // A folder's name opens the folder; the dialog closes only on a file's
     // name that passes the options' checks and questions.
-    void Choose(const std::string& text) {
-        if (text.empty()) return;
+    void Choose(const std::string& typed) {
+        if (typed.empty()) return;
+        const std::string text = FromHome(typed);
         const fs::path path = fs::path(chooser_.directory()) / text;  // an absolute text stays itself
         if (std::error_code error; fs::is_directory(path, error)) return chooser_.directory(path.c_str());
         const FileNameVerdict verdict = JudgeFileName(request_, path.string());
@@ -242,7 +296,7 @@ private:
     int Show(const AnsiString& text, std::vector<int> buttons) const {
         const int first = buttons.front();
         return RunMessageBox({.kind = BoxKind::Warning, .caption = request_.title, .text = text,
-                              .buttons = std::move(buttons), .defaultButton = first});
+                              .buttons = std::move(buttons), .defaultButton = first, .systemCaptions = true});
     }
 
     struct TakenOver {

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include <FL/Fl.H>
+#include <FL/Fl_Image.H>
 #include <FL/Fl_Window.H>
 #include <FL/fl_draw.H>
 #include <FL/x.H>
@@ -30,6 +31,17 @@ std::unique_ptr<FltkWidgetSet> FltkWidgetSet::Open(std::string& error) {
     classic::Install();
     Fl_Window::default_xclass(WindowClass);
     return std::unique_ptr<FltkWidgetSet>(new FltkWidgetSet);
+}
+
+void FltkWidgetSet::SetWindowIcon(const std::vector<Icon>& sizes) {
+    // FLTK copies the pictures.
+    std::vector<std::unique_ptr<Fl_RGB_Image>> images;
+    std::vector<const Fl_RGB_Image*> pointers;
+    for (const Icon& icon : sizes) {
+        images.push_back(std::make_unique<Fl_RGB_Image>(icon.rgba, icon.size, icon.size, 4));
+        pointers.push_back(images.back().get());
+    }
+    Fl_Window::default_icons(pointers.data(), static_cast<int>(pointers.size()));
 }
 
 namespace {

@@ -5,6 +5,7 @@
 // "stereogram-wizard", so that tests and window managers can find them.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "WidgetSet.h"
 
@@ -15,6 +16,14 @@ public:
     // Connects to the X display that DISPLAY names. Without one there is no
     // FLTK widget set: null, and error says why (FLTK itself would exit).
     static std::unique_ptr<FltkWidgetSet> Open(std::string& error);
+
+    // The icon that every window carries for task bars and window switchers,
+    // in each size given: rows of red, green, blue and alpha bytes.
+    struct Icon {
+        int size;
+        const unsigned char* rgba;
+    };
+    static void SetWindowIcon(const std::vector<Icon>& sizes);
 
     void CreatePeers(TForm& form) override;
     TextExtent MeasureText(const AnsiString& text) override;

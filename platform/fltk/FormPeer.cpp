@@ -1,7 +1,6 @@
 #include "FormPeer.h"
 
 #include <algorithm>
-#include <vector>
 
 #include <FL/Fl.H>
 #include <FL/Fl_Double_Window.H>
@@ -14,17 +13,6 @@
 namespace {
 
 FltkPeer* PeerOf(const TControl& control) { return dynamic_cast<FltkPeer*>(control.Peer()); }
-
-// The widgets that take the focus, in the order Tab visits them: by tab order
-// within each parent, a group's controls where the group stands.
-void CollectTabStops(const TWinControl& parent, std::vector<Fl_Widget*>& stops) {
-    for (TControl* child : parent.InTabOrder()) {
-        FltkPeer* peer = PeerOf(*child);
-        if (!peer) continue;
-        if (peer->ChildGroup()) CollectTabStops(static_cast<TWinControl&>(*child), stops);
-        else if (Fl_Widget* widget = peer->FocusWidget()) stops.push_back(widget);
-    }
-}
 
 // The control whose peer shows the widget that has the focus.
 TWinControl* ControlOfFocus(const TWinControl& parent, const Fl_Widget* focus) {
@@ -42,16 +30,37 @@ TWinControl* ControlOfFocus(const TWinControl& parent, const Fl_Widget* focus) {
     return nullptr;
 }
 
+// The page's client area. FLTK's groups move the focus among their own
+// children in the order they were made; the window moves it in tab order, so
+// Tab and the arrows pass through to it.
+class PageArea : public Fl_Group {
+public:
+    PageArea(int w, int h) : Fl_Group(0, 0, w, h) {}
+    int handle(int event) override {
+        if (event == FL_KEYBOARD) {
+            switch (Fl::event_key()) {
+            case FL_Tab:
+            case FL_Left:
+            case FL_Right:
+            case FL_Up:
+            case FL_Down: return 0;
+            default: break;
+            }
+        }
+        return Fl_Group::handle(event);
+    }
+};
+
 }  // namespace
 
 // The window of a form: moves the focus in the form's tab order, and tells the
 // form which control the user has focused.
 class FormWindow : public Fl_Double_Window {
 public:
-    FormWindow(TForm& form, int w, int h) : Fl_Double_Window(w, h), form_(form) {
+    FormWindow(TForm& form, int w, int h) : Fl_Double_Window(w, h), form_(form), control_(form) {
         // Sizeable, every control keeping its design place and size: the
         // window's one resizable child is a group that moves none of its own.
-        content_ = new Fl_Group(0, 0, w, h);
+        content_ = new PageArea(w, h);
         content_->end();
         content_->resizable(nullptr);
         end();
@@ -69,10 +78,17 @@ public:
     }
 
     int handle(int event) override {
+        // The window takes the keyboard back (after a box over it closed):
+        // the focus goes where the form has it, not to its first widget.
+        // A form being destroyed, its controls going, is no TForm any more.
+        if (event == FL_FOCUS && control_.ParentForm() != nullptr && !contains(Fl::focus()))
+            if (const TControl* active = form_.ActiveControl())
+                if (FltkPeer* peer = PeerOf(*active); peer && peer->FocusWidget() && peer->FocusWidget()->take_focus())
+                    return 1;
         int handled = 0;
         if (event == FL_KEYBOARD) handled = Navigate(Fl::event_key(), Fl::event_state(FL_SHIFT) != 0);
         if (!handled) handled = Fl_Double_Window::handle(event);
-        ReportFocus(event);
+        ReportFocus();
         return handled;
     }
 
@@ -87,36 +103,25 @@ private:
         case FL_Up: forward = false; break;
         default: return 0;
         }
-        std::vector<Fl_Widget*> stops;
-        CollectTabStops(form_, stops);
-        std::erase_if(stops, [](Fl_Widget* w) { return !w->visible_r() || !w->active_r(); });
-        if (stops.empty()) return 1;
-        const auto at = std::find(stops.begin(), stops.end(), Fl::focus());
-        const int count = static_cast<int>(stops.size());
-        int next;
-        if (at == stops.end()) next = forward ? 0 : count - 1;
-        else next = (static_cast<int>(at - stops.begin()) + (forward ? 1 : count - 1)) % count;
-        stops[next]->take_focus();
+        if (TWinControl* next = form_.NextTabStop(form_.ActiveControl(), forward))
+            Application->HandleEvent([next] { next->SetFocus(); });
         return 1;
     }
 
-    void ReportFocus(int event) {
+    void ReportFocus() {
         Fl_Widget* focus = Fl::focus();
         if (!focus || focus->window() != this) return;
         // Most events leave the focus where the form has it already.
         const TControl* active = form_.ActiveControl();
         if (const FltkPeer* peer = active ? PeerOf(*active) : nullptr; peer && peer->FocusWidget() == focus)
             return;
-        // The system leaves the focus on a control that is disabled; FLTK
-        // passes it to the next widget by itself. Only the user's click or
-        // key takes it from a disabled active control.
-        if (active && !active->Enabled() && event != FL_PUSH && event != FL_KEYBOARD) return;
         TWinControl* control = ControlOfFocus(form_, focus);
         if (control && form_.ActiveControl() != control)
             Application->HandleEvent([control] { control->SetFocus(); });
     }
 
     TForm& form_;
+    const TControl& control_;  // the form, as a control even while it is destroyed
     Fl_Group* content_;
 };
 

@@ -7,6 +7,7 @@
 #include <FL/Fl.H>
 #include <FL/Fl_Double_Window.H>
 #include <FL/fl_draw.H>
+#include <FL/fl_utf8.h>
 
 #include "ClassicLook.h"
 #include "ClassicWidgets.h"
@@ -18,13 +19,15 @@ namespace {
 
 struct ButtonText {
     int result;
-    const char* caption;  // '&' marks the key that presses it
+    const char* library;  // '&' marks the key that presses it
+    const char* system;
 };
-constexpr ButtonText buttonTexts[] = {{mrOk, "OK"}, {mrCancel, "Cancel"}, {mrYes, "&Yes"}, {mrNo, "&No"}};
+constexpr ButtonText buttonTexts[] = {
+    {mrOk, "OK", "OK"}, {mrCancel, "Cancel", "Отмена"}, {mrYes, "&Yes", "&Да"}, {mrNo, "&No", "&Нет"}};
 
-const char* CaptionOf(int result) {
+const char* CaptionOf(int result, bool system) {
     for (const ButtonText& b : buttonTexts)
-        if (b.result == result) return b.caption;
+        if (b.result == result) return system ? b.system : b.library;
     return "?";
 }
 
@@ -138,10 +141,12 @@ int RunMessageBox(const MessageBoxRequest& request) {
     const int y = marginY + iconTextH + spacing;
     for (int result : request.buttons) {
         auto* button = new PushButton(x, y, buttonW, buttonH);
-        std::string caption = CaptionOf(result);
+        std::string caption = CaptionOf(result, request.systemCaptions);
         if (auto amp = caption.find('&'); amp != std::string::npos) {
             caption.erase(amp, 1);
-            button->shortcut(caption[amp] | 0x20);
+            // The letter after '&', in either case: FLTK matches it against the key's text.
+            const unsigned letter = fl_utf8decode(caption.c_str() + amp, caption.c_str() + caption.size(), nullptr);
+            button->shortcut(static_cast<int>(fl_tolower(letter)));
         }
         button->copy_label(caption.c_str());
         button->callback(MessageWindow::Chosen, static_cast<long>(result));

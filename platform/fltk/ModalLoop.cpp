@@ -3,6 +3,8 @@
 #include <FL/Fl.H>
 #include <FL/Fl_Window.H>
 
+#include "WindowHints.h"
+
 namespace modal {
 
 namespace {
@@ -11,9 +13,19 @@ bool ending = false;
 
 bool Run(Fl_Window& window, Fl_Widget* focus) {
     if (ending) return false;
+    // The widget the user was working in gets the keyboard back when the
+    // window closes: FLTK leaves it with no widget, and a window manager does
+    // not always give the window beneath the keyboard by itself.
+    Fl_Widget* before = Fl::focus();
+    Fl::watch_widget_pointer(before);
     window.show();
     if (focus) focus->take_focus();
     while (window.shown() && !ending) Fl::wait();
+    if (!ending && before && before->window() && before->top_window()->shown()) {
+        ActivateWindow(*before->top_window());
+        before->take_focus();
+    }
+    Fl::release_widget_pointer(before);
     if (!ending) return true;
     window.hide();
     return false;

@@ -4,19 +4,20 @@
 #include <limits.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <iterator>
 #include <mutex>
 #include <optional>
 #include <random>
 #include <string>
+#include <utility>
 
 #include "Exception.h"
 #include "Files.h"
@@ -52,10 +53,11 @@ std::optional<AnsiString> FollowLinks(AnsiString path) {
 }
 
 // The named temporary of the save under way, if any, for the signal handler:
-// a plain buffer and a lock-free flag, which a handler may read.
-char pendingName[PATH_MAX];
+// its folder, a plain buffer and a lock-free flag, which a handler may read.
+std::atomic<int> pendingFolder{-1};
+char pendingName[NAME_MAX + 1];
 std::atomic<bool> pendingNamed{false};
-static_assert(std::atomic<bool>::is_always_lock_free);
+static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<int>::is_always_lock_free);
 
 constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP};
 struct sigaction previousActions[std::size(kEndingSignals)];
@@ -69,14 +71,15 @@ struct sigaction& PreviousAction(int signal) {
 // Removes the named temporary, then lets the signal do what it did before
 // the save: end the program, as a rule.
 extern "C" void RemovePendingFile(int signal) {
-    if (pendingNamed.load()) unlink(pendingName);
+    if (pendingNamed.load()) unlinkat(pendingFolder.load(), pendingName, 0);
     sigaction(signal, &PreviousAction(signal), nullptr);
     raise(signal);  // delivered once the handler returns, to the earlier action
 }
 
 // While it lives, a signal that ends programs (Ctrl-C, a logout, a plain
 // kill) removes the temporary file named in it before ending the program.
-// Signals that the program ignores stay ignored. One save at a time.
+// Signals that the program ignores stay ignored. One named temporary at a
+// time.
 class SignalCleanup {
 public:
     SignalCleanup() : lock_(mutex_) {
@@ -99,10 +102,11 @@ public:
     SignalCleanup& operator=(const SignalCleanup&) = delete;
 
     // The name is copied whole before the handler may read it.
-    void Remember(const AnsiString& name) {
+    void Remember(int folder, const AnsiString& name) {
         Forget();
         if (name.size() >= sizeof pendingName) return;
         std::memcpy(pendingName, name.c_str(), name.size() + 1);
+        pendingFolder = folder;
         pendingNamed = true;
     }
     void Forget() { pendingNamed = false; }
@@ -112,6 +116,30 @@ private:
     std::lock_guard<std::mutex> lock_;
 };
 std::mutex SignalCleanup::mutex_;
+
+// While it lives, a write past the file size limit (ulimit -f) fails with
+// EFBIG, a write error, instead of ending the program by SIGXFSZ and leaving
+// a named temporary behind. A handler of the program's own stays.
+class FileSizeSignalIgnored {
+public:
+    FileSizeSignalIgnored() {
+        sigaction(SIGXFSZ, nullptr, &previous_);
+        if (previous_.sa_handler != SIG_DFL || (previous_.sa_flags & SA_SIGINFO) != 0) return;
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        sigemptyset(&ignore.sa_mask);
+        changed_ = sigaction(SIGXFSZ, &ignore, nullptr) == 0;
+    }
+    ~FileSizeSignalIgnored() {
+        if (changed_) sigaction(SIGXFSZ, &previous_, nullptr);
+    }
+    FileSizeSignalIgnored(const FileSizeSignalIgnored&) = delete;
+    FileSizeSignalIgnored& operator=(const FileSizeSignalIgnored&) = delete;
+
+private:
+    struct sigaction previous_ {};
+    bool changed_ = false;
+};
 
 // existing: the target's stat, or null when there is none.
 mode_t ModeForNewFile(const struct stat* existing) {
@@ -123,141 +151,29 @@ mode_t ModeForNewFile(const struct stat* existing) {
     return 0666 & ~mask;
 }
 
-// A name beside the target for its temporary: ".NAME.XXXXXX".
-AnsiString TemporaryName(const PathParts& target) {
+// A name for a temporary: ".stereogram.XXXXXX", short enough for any folder
+// that holds the result's name, however long that is.
+AnsiString TemporaryName() {
     static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     static std::mt19937 random{std::random_device{}()};
-    AnsiString name = target.folder + "." + target.name + ".";
+    AnsiString name = ".stereogram.";
     for (int i = 0; i < 6; ++i) name += kLetters[random() % (sizeof kLetters - 1)];
     return name;
 }
 
-// The temporary file that becomes the result, beside it: unnamed where the
-// file system offers it (O_TMPFILE), so that nothing is left behind by any
-// end of the program, SIGKILL included; elsewhere named, and removed unless
-// committed, by a signal that ends the program too.
-class PendingFile {
-public:
-    // Nothing is made when no file can be created beside the target.
-    PendingFile(const AnsiString& target, const struct stat* existing);
-    ~PendingFile();
-    bool Made() const { return fd_ >= 0; }
-    int Fd() const { return fd_; }
-    // Gives the file the target's name, the old file's going with it.
-    void Commit(bool targetExists);
+AnsiString SelfLink(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
 
-private:
-    bool MakeUnnamed(mode_t mode);
-    bool MakeNamed(mode_t mode);
-    // Links the unnamed file to a fresh name beside the target.
-    bool LinkToTemporaryName();
-
-    PathParts target_;
-    AnsiString path_;
-    AnsiString temporary_;  // the name while the file has one of its own
-    int fd_ = -1;
-    bool unnamed_ = false;
-    SignalCleanup cleanup_;
-};
-
-PendingFile::PendingFile(const AnsiString& target, const struct stat* existing)
-    : target_(Split(target)), path_(target) {
-    if (target_.name.empty()) return;
-    const mode_t mode = ModeForNewFile(existing);
-    if (!MakeUnnamed(mode) && !MakeNamed(mode) && fd_ >= 0) {
-        close(fd_);
-        fd_ = -1;
-    }
-}
-
-bool PendingFile::MakeUnnamed(mode_t mode) {
-    // The unnamed file gets its name through /proc, which must be there.
-    const AnsiString folder = target_.folder.empty() ? AnsiString(".") : target_.folder;
-    const int fd = open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
-    if (fd < 0) return false;
-    if (fchmod(fd, mode) != 0 || access(("/proc/self/fd/" + std::to_string(fd)).c_str(), F_OK) != 0) {
-        close(fd);
-        return false;
-    }
-    fd_ = fd;
-    unnamed_ = true;
-    return true;
-}
-
-bool PendingFile::MakeNamed(mode_t mode) {
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const AnsiString name = TemporaryName(target_);
-        // Known to the handler before the file exists: a signal removes it
-        // whenever it comes.
-        cleanup_.Remember(name);
-        const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (fd < 0) {
-            cleanup_.Forget();
-            if (errno == EEXIST) continue;
-            return false;
-        }
-        temporary_ = name;
-        fd_ = fd;
-        return fchmod(fd, mode) == 0;
-    }
-    return false;
-}
-
-PendingFile::~PendingFile() {
-    if (fd_ >= 0) close(fd_);
-    if (!temporary_.empty()) unlink(temporary_.c_str());
-}
-
-bool PendingFile::LinkToTemporaryName() {
-    const AnsiString self = "/proc/self/fd/" + std::to_string(fd_);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const AnsiString name = TemporaryName(target_);
-        cleanup_.Remember(name);
-        if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
-            temporary_ = name;
-            return true;
-        }
-        if (errno != EEXIST) break;
-    }
-    cleanup_.Forget();
-    return false;
-}
-
-// No fsync: ext4 writes out a file's data when it is renamed over another
-// (auto_da_alloc) and, in its default ordered mode, commits the rename only
-// after that data, so a crash leaves the old file or the new one whole. A
-// sync would only make every run wait for the disk.
-void PendingFile::Commit(bool targetExists) {
-    const Exception writeError("Stream write error");
-    if (unnamed_) {
-        // A new result takes its name at once; an existing one is replaced by
-        // a rename, which needs a name of the file's own first.
-        const AnsiString self = "/proc/self/fd/" + std::to_string(fd_);
-        const bool named =
-            !targetExists && linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path_.c_str(), AT_SYMLINK_FOLLOW) == 0;
-        if (!named && !LinkToTemporaryName()) throw writeError;
-        const bool closed = close(fd_) == 0;
-        fd_ = -1;
-        if (!closed) throw writeError;
-        if (named) return;
-    } else {
-        const bool closed = close(fd_) == 0;
-        fd_ = -1;
-        if (!closed) throw writeError;
-    }
-    if (std::rename(temporary_.c_str(), path_.c_str()) != 0) throw writeError;
-    temporary_.clear();
-    cleanup_.Forget();
-}
-
-// Writes the pieces, none of them empty, whole at offset, continuing after a
-// short write; raises "Stream write error" when the file takes no more.
-void WriteAt(int fd, iovec* pieces, std::size_t count, std::uint64_t offset) {
+// Writes the pieces, none of them empty, whole, continuing after a short
+// write: at *offset, which moves past them, or where the stream stands when
+// offset is null. Raises "Stream write error" when the file takes no more.
+void WriteAll(int fd, iovec* pieces, std::size_t count, std::uint64_t* offset) {
     while (count > 0) {
-        const ssize_t done = pwritev(fd, pieces, static_cast<int>(std::min(count, kMaxIoPieces)), static_cast<off_t>(offset));
+        const int batch = static_cast<int>(std::min(count, kMaxIoPieces));
+        const ssize_t done = offset != nullptr ? pwritev(fd, pieces, batch, static_cast<off_t>(*offset))
+                                               : writev(fd, pieces, batch);
         if (done < 0 && errno == EINTR) continue;
         if (done <= 0) throw Exception("Stream write error");
-        offset += static_cast<std::uint64_t>(done);
+        if (offset != nullptr) *offset += static_cast<std::uint64_t>(done);
         for (std::size_t left = static_cast<std::size_t>(done); left > 0;) {
             const std::size_t used = std::min(left, pieces->iov_len);
             pieces->iov_base = static_cast<std::uint8_t*>(pieces->iov_base) + used;
@@ -285,79 +201,252 @@ void Reserve(int fd, const IoPieces& pieces) {
     if (done != 0 && errno != EOPNOTSUPP && errno != ENOSYS) throw Exception("Stream write error");
 }
 
-// An existing result, open for writing: one the user may not write is not
-// replaced either.
-class ExistingFile {
-public:
-    explicit ExistingFile(const AnsiString& path) : fd_(open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK)) {}
-    ~ExistingFile() {
-        if (fd_ >= 0) close(fd_);
-    }
-    ExistingFile(const ExistingFile&) = delete;
-    ExistingFile& operator=(const ExistingFile&) = delete;
-    bool Writable() const { return fd_ >= 0; }
-
-    // As the file layer of the platform saves: the file emptied, written and
-    // closed. A failure part-way leaves it incomplete.
-    void WriteInPlace(const std::function<void(int fd)>& write) {
-        if (ftruncate(fd_, 0) != 0) throw Exception("Stream write error");
-        write(fd_);
-        const bool closed = close(fd_) == 0;
-        fd_ = -1;
-        if (!closed) throw Exception("Stream write error");
-    }
-
-private:
-    int fd_;
-};
-
-// The file that the bytes go to, chosen as the header says; write puts them
-// into the open file from its start.
-void Save(const AnsiString& path, const std::function<void(int fd)>& write) {
-    const Exception cannotCreate("Cannot create file " + path);
-    const std::optional<AnsiString> target = FollowLinks(NativePath(path));
-    if (!target) throw cannotCreate;
-    struct stat existing;
-    const bool exists = stat(target->c_str(), &existing) == 0;
-    if (exists && S_ISDIR(existing.st_mode)) throw cannotCreate;
-
-    std::optional<ExistingFile> file;
-    if (exists && S_ISREG(existing.st_mode)) {
-        file.emplace(*target);
-        if (!file->Writable()) throw cannotCreate;
-        // Every name of the file must show the new picture.
-        if (existing.st_nlink > 1) return file->WriteInPlace(write);
-    }
-    PendingFile pending(*target, exists ? &existing : nullptr);
-    if (!pending.Made()) {
-        // No file can be made beside it, but the result itself may be written.
-        if (!file) throw cannotCreate;
-        return file->WriteInPlace(write);
-    }
-    file.reset();
-    write(pending.Fd());
-    pending.Commit(exists);
+void Close(int& fd) {
+    if (fd >= 0) close(fd);
+    fd = -1;
 }
 
 }  // namespace
 
-// One thread writes: ext4 takes a file's writes one at a time, and threads
-// queued on it made the save slower, not faster.
-void SaveAtomically(const AnsiString& path, IoPieces& pieces) {
-    Save(path, [&](int fd) {
-        Reserve(fd, pieces);
-        WriteAt(fd, pieces.data(), pieces.size(), 0);
-    });
+// The file that the bytes go to, chosen as the header says, and open from
+// the start: a temporary beside the result (unnamed where the file system
+// offers it, O_TMPFILE, so that nothing is left behind by any end of the
+// program, SIGKILL included; elsewhere named, and removed unless committed,
+// by a signal that ends the program too), the result itself, or a stream.
+class AtomicSave::Target {
+public:
+    explicit Target(const AnsiString& path);
+    ~Target();
+    Target(const Target&) = delete;
+    Target& operator=(const Target&) = delete;
+
+    const AnsiString& Path() const { return shown_; }
+    // write puts the bytes into the open file from its start, at offsets
+    // when it is given a non-null one, else as a stream; then the file is
+    // made the result.
+    void Write(const std::function<void(int fd, std::uint64_t* offset)>& write, const IoPieces* reserved);
+
+private:
+    enum class Mode { kTemporary, kInPlace, kStream };
+
+    // A temporary beside the result with the result's mode, owner and group;
+    // false when none can be made or those cannot be kept.
+    bool MakeTemporary(const struct stat* existing);
+    bool MakeUnnamed();
+    bool MakeNamed();
+    bool KeepsOwnerAndMode(const struct stat* existing);
+    // Links the unnamed file to a fresh name beside the target.
+    bool LinkToTemporaryName();
+    // Gives the temporary the result's name, the old file's going with it.
+    void Commit();
+
+    FileSizeSignalIgnored fileSizeSignal_;
+    AnsiString shown_;
+    Mode mode_ = Mode::kTemporary;
+    bool targetExists_ = false;
+    int folder_ = -1;  // the folder of the target, for the temporary and the rename
+    AnsiString name_;  // the target's name in it
+    int fd_ = -1;      // what the bytes go to
+    bool unnamed_ = false;
+    AnsiString temporary_;  // the temporary's name while it has one of its own
+    std::optional<SignalCleanup> cleanup_;
+};
+
+AtomicSave::Target::Target(const AnsiString& path) : shown_(path) {
+    const Exception cannotCreate("Cannot create file " + path);
+    const AnsiString native = NativePath(path);
+    if (native.empty()) throw cannotCreate;
+    struct stat existing;
+    targetExists_ = stat(native.c_str(), &existing) == 0;
+    // A loop of links, a file where a folder should be, a folder not searched.
+    if (!targetExists_ && errno != ENOENT) throw cannotCreate;
+    if (targetExists_ && (S_ISFIFO(existing.st_mode) || S_ISCHR(existing.st_mode))) {
+        // Opening a FIFO waits for its reader.
+        fd_ = open(native.c_str(), O_WRONLY | O_CLOEXEC);
+        if (fd_ < 0) throw cannotCreate;
+        mode_ = Mode::kStream;
+        return;
+    }
+    if (targetExists_ && !S_ISREG(existing.st_mode)) throw cannotCreate;
+    const std::optional<AnsiString> target = FollowLinks(native);
+    if (!target) throw cannotCreate;
+    const PathParts parts = Split(*target);
+    name_ = parts.name;
+    if (name_.empty()) throw cannotCreate;
+    folder_ = open(parts.folder.empty() ? "." : parts.folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (folder_ < 0) throw cannotCreate;
+
+    int existingFd = -1;
+    if (targetExists_) {
+        // One the user may not write is not replaced either.
+        existingFd = openat(folder_, name_.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK);
+        if (existingFd < 0) throw cannotCreate;
+        if (existing.st_nlink > 1) {  // every name of the file must show the new picture
+            fd_ = existingFd;
+            mode_ = Mode::kInPlace;
+            return;
+        }
+    } else {
+        struct statfs system;
+        if (fstatfs(folder_, &system) == 0 && name_.size() > static_cast<std::size_t>(system.f_namelen))
+            throw cannotCreate;
+    }
+    if (MakeTemporary(targetExists_ ? &existing : nullptr)) {
+        Close(existingFd);
+        return;
+    }
+    // No file can be made beside it, or not one of its owner, but the result
+    // itself may be written.
+    if (existingFd < 0) throw cannotCreate;
+    fd_ = existingFd;
+    mode_ = Mode::kInPlace;
 }
 
-void SaveAtomically(const AnsiString& path, const std::function<void(const ByteSink& sink)>& encode) {
-    Save(path, [&](int fd) {
-        std::uint64_t offset = 0;
-        encode([&](const std::uint8_t* data, std::size_t size) {
-            if (size == 0) return;
-            iovec piece{const_cast<std::uint8_t*>(data), size};
-            WriteAt(fd, &piece, 1, offset);
-            offset += size;
-        });
-    });
+AtomicSave::Target::~Target() {
+    Close(fd_);
+    if (!temporary_.empty()) unlinkat(folder_, temporary_.c_str(), 0);
+    cleanup_.reset();
+    Close(folder_);
+}
+
+bool AtomicSave::Target::MakeTemporary(const struct stat* existing) {
+    if (!MakeUnnamed() && !MakeNamed()) return false;
+    if (KeepsOwnerAndMode(existing)) return true;
+    Close(fd_);
+    if (!temporary_.empty()) unlinkat(folder_, temporary_.c_str(), 0);
+    temporary_.clear();
+    cleanup_.reset();
+    unnamed_ = false;
+    return false;
+}
+
+bool AtomicSave::Target::MakeUnnamed() {
+    // The unnamed file gets its name through /proc, which must be there.
+    const int fd = openat(folder_, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    if (access(SelfLink(fd).c_str(), F_OK) != 0) {
+        close(fd);
+        return false;
+    }
+    fd_ = fd;
+    unnamed_ = true;
+    return true;
+}
+
+bool AtomicSave::Target::MakeNamed() {
+    cleanup_.emplace();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const AnsiString name = TemporaryName();
+        // Known to the handler before the file exists: a signal removes it
+        // whenever it comes.
+        cleanup_->Remember(folder_, name);
+        const int fd = openat(folder_, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            temporary_ = name;
+            fd_ = fd;
+            return true;
+        }
+        if (errno != EEXIST) break;
+    }
+    cleanup_.reset();
+    return false;
+}
+
+// A file made by another user keeps that user and group where this process
+// may give them (root may; a user may give a file a group of its own); the
+// mode is set after them, since a change of owner clears some of its bits.
+bool AtomicSave::Target::KeepsOwnerAndMode(const struct stat* existing) {
+    if (existing != nullptr) {
+        struct stat made;
+        if (fstat(fd_, &made) != 0) return false;
+        if ((made.st_uid != existing->st_uid || made.st_gid != existing->st_gid) &&
+            fchown(fd_, existing->st_uid, existing->st_gid) != 0)
+            return false;
+    }
+    return fchmod(fd_, ModeForNewFile(existing)) == 0;
+}
+
+bool AtomicSave::Target::LinkToTemporaryName() {
+    cleanup_.emplace();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const AnsiString name = TemporaryName();
+        cleanup_->Remember(folder_, name);
+        if (linkat(AT_FDCWD, SelfLink(fd_).c_str(), folder_, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+            temporary_ = name;
+            return true;
+        }
+        if (errno != EEXIST) break;
+    }
+    cleanup_.reset();
+    return false;
+}
+
+// No fsync: ext4 writes out a file's data when it is renamed over another
+// (auto_da_alloc) and, in its default ordered mode, commits the rename only
+// after that data, so a crash leaves the old file or the new one whole. A
+// sync would only make every run wait for the disk.
+void AtomicSave::Target::Commit() {
+    const Exception writeError("Stream write error");
+    if (unnamed_) {
+        // A new result takes its name at once; an existing one is replaced by
+        // a rename, which needs a name of the file's own first.
+        const bool named = !targetExists_ &&
+                           linkat(AT_FDCWD, SelfLink(fd_).c_str(), folder_, name_.c_str(), AT_SYMLINK_FOLLOW) == 0;
+        if (!named && !LinkToTemporaryName()) throw writeError;
+        const bool closed = close(fd_) == 0;
+        fd_ = -1;
+        if (!closed) throw writeError;
+        if (named) return;
+    } else {
+        const bool closed = close(fd_) == 0;
+        fd_ = -1;
+        if (!closed) throw writeError;
+    }
+    if (renameat(folder_, temporary_.c_str(), folder_, name_.c_str()) != 0) throw writeError;
+    temporary_.clear();
+    cleanup_.reset();
+}
+
+void AtomicSave::Target::Write(const std::function<void(int fd, std::uint64_t* offset)>& write,
+                               const IoPieces* reserved) {
+    if (fd_ < 0) throw Exception("Stream write error");  // written once already
+    const Exception writeError("Stream write error");
+    if (mode_ == Mode::kStream) {
+        write(fd_, nullptr);
+        if (close(std::exchange(fd_, -1)) != 0) throw writeError;
+        return;
+    }
+    // In place, as the file layer of the platform saves: the file emptied,
+    // written and closed. A failure part-way leaves it incomplete.
+    if (mode_ == Mode::kInPlace && ftruncate(fd_, 0) != 0) throw writeError;
+    if (reserved != nullptr) Reserve(fd_, *reserved);
+    std::uint64_t offset = 0;
+    write(fd_, &offset);
+    if (mode_ == Mode::kTemporary) return Commit();
+    if (close(std::exchange(fd_, -1)) != 0) throw writeError;
+}
+
+AtomicSave::AtomicSave(const AnsiString& path) : target_(std::make_unique<Target>(path)) {}
+
+AtomicSave::~AtomicSave() = default;
+
+const AnsiString& AtomicSave::Path() const { return target_->Path(); }
+
+// One thread writes: ext4 takes a file's writes one at a time, and threads
+// queued on it made the save slower, not faster.
+void AtomicSave::Write(IoPieces& pieces) {
+    target_->Write([&](int fd, std::uint64_t* offset) { WriteAll(fd, pieces.data(), pieces.size(), offset); },
+                   &pieces);
+}
+
+void AtomicSave::Write(const std::function<void(const ByteSink& sink)>& encode) {
+    target_->Write(
+        [&](int fd, std::uint64_t* offset) {
+            encode([&](const std::uint8_t* data, std::size_t size) {
+                if (size == 0) return;
+                iovec piece{const_cast<std::uint8_t*>(data), size};
+                WriteAll(fd, &piece, 1, offset);
+            });
+        },
+        nullptr);
 }

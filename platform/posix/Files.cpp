@@ -43,6 +43,23 @@ bool FileExists(const AnsiString& path) {
     return stat(NativePath(path).c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
+bool SameFile(const AnsiString& a, const AnsiString& b) {
+    struct stat first, second;
+    return !a.empty() && !b.empty() && stat(NativePath(a).c_str(), &first) == 0 &&
+           stat(NativePath(b).c_str(), &second) == 0 && first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+bool IsStream(const AnsiString& path) {
+    struct stat info;
+    return !path.empty() && stat(NativePath(path).c_str(), &info) == 0 && (S_ISFIFO(info.st_mode) || S_ISCHR(info.st_mode));
+}
+
+bool IsStandardOutput(const AnsiString& path) {
+    struct stat output, named;
+    return !path.empty() && fstat(STDOUT_FILENO, &output) == 0 && stat(NativePath(path).c_str(), &named) == 0 &&
+           output.st_dev == named.st_dev && output.st_ino == named.st_ino;
+}
+
 AnsiString GetCurrentDir() {
     return GrowingRead([](char* buffer, std::size_t capacity) -> long {
         if (getcwd(buffer, capacity) != nullptr) return static_cast<long>(AnsiString(buffer).size());
@@ -50,11 +67,7 @@ AnsiString GetCurrentDir() {
     });
 }
 
-AnsiString AbsolutePath(const AnsiString& path) {
-    const AnsiString native = NativePath(path);
-    if (native.empty() || native[0] == '/') return native;
-    return GetCurrentDir() + "/" + native;
-}
+AnsiString FileNameKey(const AnsiString& name) { return name; }
 
 bool SetCurrentDir(const AnsiString& dir) { return chdir(NativePath(dir).c_str()) == 0; }
 

@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <new>
 
 #include "Files.h"
 
@@ -22,20 +21,15 @@ std::optional<std::uint64_t> InputFile::Length() const {
 }
 
 std::vector<std::uint8_t> InputFile::ReadHead(std::uint64_t length) const {
-    std::vector<std::uint8_t> bytes;
-    try {
-        bytes.resize(static_cast<std::size_t>(length));
-        std::size_t done = 0;
-        while (done < bytes.size()) {
-            const ssize_t got = pread(fd_, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
-            if (got < 0 && errno == EINTR) continue;
-            if (got <= 0) break;  // an error, or the file got shorter
-            done += static_cast<std::size_t>(got);
-        }
-        bytes.resize(done);
-    } catch (const std::bad_alloc&) {
-        bytes.clear();
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(length));
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t got = pread(fd_, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;  // an error, or the file got shorter
+        done += static_cast<std::size_t>(got);
     }
+    bytes.resize(done);
     return bytes;
 }
 

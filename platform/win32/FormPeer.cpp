@@ -1,7 +1,6 @@
 #include "FormPeer.h"
 #include "Form.h"
 
-#include <algorithm>
 #include <vector>
 
 #include "Application.h"
@@ -43,17 +42,6 @@ void RegisterWindowClass(WNDPROC windowProc) {
 }
 
 Win32Peer* PeerOf(const TControl& control) { return dynamic_cast<Win32Peer*>(control.Peer()); }
-
-// The windows that take the focus, in the order Tab visits them: by tab order
-// within each parent, a group's controls where the group stands.
-void CollectTabStops(const TWinControl& parent, std::vector<HWND>& stops) {
-    for (TControl* child : parent.InTabOrder()) {
-        Win32Peer* peer = PeerOf(*child);
-        if (!peer) continue;
-        if (HWND focus = peer->FocusWindow()) stops.push_back(focus);
-        else if (auto* group = dynamic_cast<TWinControl*>(child)) CollectTabStops(*group, stops);
-    }
-}
 
 }  // namespace
 
@@ -168,16 +156,8 @@ bool FormPeer::PreTranslate(const MSG& message) {
 }
 
 void FormPeer::MoveFocus(bool forward) {
-    std::vector<HWND> stops;
-    CollectTabStops(form_, stops);
-    std::erase_if(stops, [](HWND w) { return !IsWindowVisible(w) || !IsWindowEnabled(w); });
-    if (stops.empty()) return;
-    const auto at = std::find(stops.begin(), stops.end(), GetFocus());
-    const int count = static_cast<int>(stops.size());
-    int next;
-    if (at == stops.end()) next = forward ? 0 : count - 1;
-    else next = (static_cast<int>(at - stops.begin()) + (forward ? 1 : count - 1)) % count;
-    SendMessageW(Window(), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(stops[next]), TRUE);
+    if (TWinControl* next = form_.NextTabStop(form_.ActiveControl(), forward))
+        Application->HandleEvent([next] { next->SetFocus(); });
 }
 
 void FormPeer::ReportFocus(HWND focus) {

@@ -107,10 +107,6 @@ void Win32Peer::Mirror(Change what) {
     case Change::Enabled: {
         const bool enabled = AllTheWayUp(control_, [](const TControl& c) { return c.Enabled(); });
         EnableWindow(window_, enabled);
-        // Disabling the window took the focus away; the form kept the control
-        // as its active one, and it gets the focus back.
-        const TForm* form = control_.ParentForm();
-        if (enabled && form && form->ActiveControl() == &control_ && GetFocus() == nullptr) Mirror(Change::Focus);
         break;
     }
     case Change::Visible:

@@ -1,5 +1,7 @@
 #include "Console.h"
 
+#include <cstdlib>
+
 #include <windows.h>
 #include <shellapi.h>
 
@@ -20,9 +22,34 @@ ProgramArguments::ProgramArguments(int argc, char** argv) {
     for (const AnsiString& text : texts_) pointers_.push_back(text.c_str());
 }
 
+namespace {
+
+// The console's code pages as the program found them; 0 without a console.
+UINT outputBefore = 0, inputBefore = 0;
+
+void GiveBackCodePages() {
+    if (outputBefore != 0) SetConsoleOutputCP(outputBefore);
+    if (inputBefore != 0) SetConsoleCP(inputBefore);
+}
+
+// Ctrl+C and a closed window end the program without its exit handlers.
+BOOL WINAPI OnConsoleEnd(DWORD) {
+    GiveBackCodePages();
+    return FALSE;  // the system's own handling goes on
+}
+
+}  // namespace
+
+// The code pages belong to the console, which outlives the program: they are
+// given back as they were when the program ends.
 void UseUtf8Console() {
+    outputBefore = GetConsoleOutputCP();
+    inputBefore = GetConsoleCP();
+    if (outputBefore == 0 && inputBefore == 0) return;
     SetConsoleOutputCP(CP_UTF8);
     SetConsoleCP(CP_UTF8);
+    std::atexit(GiveBackCodePages);
+    SetConsoleCtrlHandler(OnConsoleEnd, TRUE);
 }
 
 // A console window redraws in place once it is asked to read the escapes.

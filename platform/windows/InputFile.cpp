@@ -5,7 +5,6 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <new>
 
 #include "SystemPath.h"
 
@@ -53,13 +52,8 @@ std::optional<std::uint64_t> InputFile::Length() const {
 }
 
 std::vector<std::uint8_t> InputFile::ReadHead(std::uint64_t length) const {
-    std::vector<std::uint8_t> bytes;
-    try {
-        bytes.resize(static_cast<std::size_t>(length));
-        bytes.resize(ReadAt(HandleOf(fd_), bytes.data(), bytes.size(), 0));
-    } catch (const std::bad_alloc&) {
-        bytes.clear();
-    }
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(length));
+    bytes.resize(ReadAt(HandleOf(fd_), bytes.data(), bytes.size(), 0));
     return bytes;
 }
 

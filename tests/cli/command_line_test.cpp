@@ -3,45 +3,28 @@
 #include <filesystem>
 #include <sstream>
 
-#include "CommandLine.h"
-#include "Random.h"
-#include "support/FileSafety.h"
+#include "CliFixture.h"
 #include "support/Pictures.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class CommandLineTest : public file_safety::ScratchFolderTest {
+class CommandLineTest : public CliTest {
 protected:
-    fs::path startFolder;
-    std::ostringstream out, err;
-
     void SetUp() override {
-        ScratchFolderTest::SetUp();
-        RestartRandomSequence();
-        startFolder = fs::current_path();
+        CliTest::SetUp();
         WritePicture(folder / "map.bmp", 100, 30);
         WritePicture(folder / "tall.bmp", 140, 30);
         WritePicture(folder / "short.bmp", 140, 20);
-        fs::current_path(folder);
-    }
-    void TearDown() override {
-        fs::current_path(startFolder);
-        ScratchFolderTest::TearDown();
-    }
-
-    int Run(std::vector<const char*> args) {
-        args.insert(args.begin(), "stereogram");
-        out.str("");
-        err.str("");
-        return RunCommandLine(static_cast<int>(args.size()), args.data(), out, err);
     }
 };
 
 TEST_F(CommandLineTest, HelpSaysHowToCallIt) {
     EXPECT_EQ(Run({"--help"}), 0);
-    EXPECT_NE(out.str().find("stereogram [--quality N] [--texture FILE] DEPTHMAP RESULT"), std::string::npos);
+    // The first line is a whole single call, every option of it named.
+    EXPECT_NE(out.str().find("stereogram [--quality N] [--texture FILE] [--cross-eyed] [--guides] DEPTHMAP RESULT\n"),
+              std::string::npos);
     for (const char* option : {"--cross-eyed", "--guides", "--out-dir DIR", "--format bmp|png", "--reveal STEREOGRAM OUT",
                                "PNG", "JPEG", "TGA", "PGM", "PPM", "1-2 ГБ"})
         EXPECT_NE(out.str().find(option), std::string::npos) << option;
@@ -100,10 +83,21 @@ TEST_F(CommandLineTest, RelativeNamesAreTakenFromTheStartFolder) {
     EXPECT_EQ(printed[10].rfind("Выполнено за: ", 0), 0u);
 }
 
+// After "--" every argument is a file, even one whose name starts with '-'.
+TEST_F(CommandLineTest, DoubleDashEndsTheOptions) {
+    fs::copy_file(folder / "map.bmp", folder / "-map.bmp");
+    EXPECT_EQ(Run({"-map.bmp", "r.bmp"}), 2);
+    EXPECT_NE(err.str().find("неизвестный параметр -map.bmp"), std::string::npos) << err.str();
+    ASSERT_EQ(Run({"--quality", "100", "--", "-map.bmp", "--guides"}), 0) << err.str();
+    ASSERT_EQ(Run({"--quality", "100", "map.bmp", "r.bmp"}), 0) << err.str();
+    EXPECT_EQ(Bytes("--guides"), Bytes("r.bmp"));
+}
+
+// A result that cannot be made fails before any work: no stage is begun.
 TEST_F(CommandLineTest, FailedRunExitsWithOne) {
     EXPECT_EQ(Run({"map.bmp", "a/b/r.bmp"}), 1);
-    EXPECT_NE(err.str().find("Cannot create file"), std::string::npos) << err.str();
-    EXPECT_NE(out.str().find("Сохранение изображения... В процессе"), std::string::npos);
+    EXPECT_EQ(err.str(), "stereogram: Cannot create file a/b/r.bmp\n");
+    EXPECT_EQ(out.str(), "");
 }
 
 }  // namespace

@@ -59,11 +59,11 @@ TEST_F(FramesTest, AFailingFrameIsNamedAndTheOthersAreMade) {
     EXPECT_EQ(Run({"--out-dir", "out", "maps/f0.bmp", "maps/f1.bmp", "maps/f2.bmp"}), 1);
     EXPECT_EQ(file_safety::Listing(folder / "out"), "f0.bmp f2.bmp");
     EXPECT_EQ(err.str(),
-              "Кадр 1 из 3 готов: " + (folder / "out" / "f0.bmp").string() +
+              "Кадр 1 из 3 готов: " + NativePath("out/f0.bmp") +
                   "\nstereogram: кадр из карты maps/f1.bmp не сделан:\nОбнаружены следующие ошибки:\n"
                   "-Указан неверный путь к файлу карты глубины или этот файл не является корректным 8 или 24 "
                   "битным BMP файлом\nКадр 3 из 3 готов: " +
-                  (folder / "out" / "f2.bmp").string() + "\n");
+                  NativePath("out/f2.bmp") + "\n");
 }
 
 // Maps whose frames would share a name are refused before anything is made.
@@ -96,6 +96,14 @@ TEST_F(FramesTest, BadFrameArgumentsAreRefused) {
         EXPECT_FALSE(fs::exists(folder / "out"));
         EXPECT_FALSE(fs::exists(folder / "r.bmp"));
     }
+}
+
+// The form is named in any case, as a result's extension is read.
+TEST_F(FramesTest, FormatInAnyCase) {
+    ASSERT_EQ(Run({"--out-dir", "out", "--format", "PNG", "maps/f0.bmp"}), 0) << err.str();
+    const std::string png = Bytes("out/f0.png");
+    ASSERT_EQ(Run({"--out-dir", "single", "--format", "png", "maps/f0.bmp"}), 0) << err.str();
+    EXPECT_EQ(png, Bytes("single/f0.png"));
 }
 
 // On a terminal the bar, drawn anew in place, ends at all frames done.

@@ -13,9 +13,6 @@
 #include "PnmReader.h"
 #include "support/Pictures.h"
 
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb/stb_image_write.h>
 
 namespace {
 
@@ -61,11 +58,24 @@ Samples SamplesOf(const PixelRule& rule, int channels, bool sixteen) {
     return samples;
 }
 
-// A palette picture of the twin's colours: one entry per pixel of a row of
-// distinct colours.
-std::string PalettePng(const PixelRule& rule) {
+
+// Greys of a low bit depth: level v of `depth` bits is v × 255 / (2^depth − 1).
+PixelRule GreyOfDepth(int depth) {
+    return [depth](int x, int y, int) { return Grey((x + 3 * y) % (1 << depth) * 255 / ((1 << depth) - 1)); };
+}
+std::string LowDepthPng(int depth, bool interlaced) {
+    Samples levels{kWidth, kHeight, 1, {}};
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) levels.values.push_back(static_cast<std::uint16_t>((x + 3 * y) % (1 << depth)));
+    return PngBytes(levels, depth, interlaced);
+}
+
+// Sixteen colours, for a 4-bit palette.
+PixelBytes SixteenColours(int x, int y, int width) { return Colour(x % 4, y % 4, width); }
+
+// The twin's colours as indices into a palette of them, starting at `first`.
+Samples IndicesOf(const PixelRule& rule, std::vector<std::uint8_t>& palette, int first = 0) {
     Samples indices{kWidth, kHeight, 1, {}};
-    std::vector<std::uint8_t> palette;
     for (int y = 0; y < kHeight; ++y)
         for (int x = 0; x < kWidth; ++x) {
             const PixelBytes bgr = rule(x, y, kWidth);
@@ -73,20 +83,25 @@ std::string PalettePng(const PixelRule& rule) {
             std::size_t entry = 0;
             while (entry < palette.size() / 3 && !std::equal(rgb, rgb + 3, palette.begin() + 3 * entry)) ++entry;
             if (entry == palette.size() / 3) palette.insert(palette.end(), rgb, rgb + 3);
-            indices.values.push_back(static_cast<std::uint16_t>(entry));
+            indices.values.push_back(static_cast<std::uint16_t>(first + entry));
         }
-    return PalettePngBytes(indices, palette);
+    return indices;
 }
 
-std::string Jpeg(const PixelRule& rule) {
-    Samples rgb = SamplesOf(rule, 3, false);
-    std::vector<std::uint8_t> bytes(rgb.values.begin(), rgb.values.end());
-    std::string jpeg;
-    stbi_write_jpg_to_func(
-        [](void* context, void* data, int size) { static_cast<std::string*>(context)->append(static_cast<char*>(data), size); },
-        &jpeg, kWidth, kHeight, 3, bytes.data(), 100);
-    return jpeg;
+// A palette picture of the twin's colours, one entry per distinct colour.
+std::string PalettePng(const PixelRule& rule, int bitDepth) {
+    std::vector<std::uint8_t> palette;
+    const Samples indices = IndicesOf(rule, palette);
+    return PalettePngBytes(indices, palette, bitDepth);
 }
+
+std::string MappedTga(const PixelRule& rule, bool runLength) {
+    std::vector<std::uint8_t> map;
+    const Samples indices = IndicesOf(rule, map, 5);
+    return MappedTgaBytes(indices, map, 5, runLength);
+}
+
+std::string Jpeg(const PixelRule& rule) { return JpegBytes(SamplesOf(rule, 3, false)); }
 
 struct FormatCase {
     const char* name;  // the file's name: the extension matters only to TGA
@@ -100,7 +115,15 @@ const FormatCase kFormats[] = {
     {"greyalpha8.png", false, GreyLevel, [](const PixelRule& r) { return PngBytes(SamplesOf(r, 2, false), 8); }},
     {"rgb8.png", true, Colour, [](const PixelRule& r) { return PngBytes(SamplesOf(r, 3, false), 8); }},
     {"rgba8.png", true, Colour, [](const PixelRule& r) { return PngBytes(SamplesOf(r, 4, false), 8); }},
-    {"palette.png", true, FewColours, PalettePng},
+    {"palette.png", true, FewColours, [](const PixelRule& r) { return PalettePng(r, 8); }},
+    {"palette4.png", true, SixteenColours, [](const PixelRule& r) { return PalettePng(r, 4); }},
+    {"grey1.png", false, GreyOfDepth(1), [](const PixelRule&) { return LowDepthPng(1, false); }},
+    {"grey2.png", false, GreyOfDepth(2), [](const PixelRule&) { return LowDepthPng(2, false); }},
+    {"grey4.png", false, GreyOfDepth(4), [](const PixelRule&) { return LowDepthPng(4, false); }},
+    {"interlaced-grey2.png", false, GreyOfDepth(2), [](const PixelRule&) { return LowDepthPng(2, true); }},
+    {"interlaced-rgb8.png", true, Colour, [](const PixelRule& r) { return PngBytes(SamplesOf(r, 3, false), 8, true); }},
+    {"interlaced-rgba16.png", true, Colour,
+     [](const PixelRule& r) { return PngBytes(SamplesOf(r, 4, true), 16, true); }},
     {"grey16.png", false, GreyLevel, [](const PixelRule& r) { return PngBytes(SamplesOf(r, 1, true), 16); }},
     {"greyalpha16.png", false, GreyLevel, [](const PixelRule& r) { return PngBytes(SamplesOf(r, 2, true), 16); }},
     {"rgb16.png", true, Colour, [](const PixelRule& r) { return PngBytes(SamplesOf(r, 3, true), 16); }},
@@ -112,6 +135,14 @@ const FormatCase kFormats[] = {
     {"rgb.tga", true, Colour, [](const PixelRule& r) { return TgaBytes(SamplesOf(r, 3, false)); }},
     {"RGB.TGA", true, Colour, [](const PixelRule& r) { return TgaBytes(SamplesOf(r, 3, false)); }},
     {"rle.tga", false, GreyBlocks, [](const PixelRule& r) { return TgaBytes(SamplesOf(r, 3, false), true); }},
+    {"mapped.tga", true, SixteenColours, [](const PixelRule& r) { return MappedTga(r, false); }},
+    {"mapped-rle.tga", true, GreyBlocks, [](const PixelRule& r) { return MappedTga(r, true); }},
+    // A comment right after maxval: Netpbm skips it to the end of its line,
+    // and the samples begin after that line's end.
+    {"comment.pgm", false, GreyLevel, [](const PixelRule& r) {
+         std::string pgm = PnmBytes(SamplesOf(r, 1, false), 255);
+         return pgm.replace(pgm.find("255\n"), 4, "255# after maxval\n");
+     }},
     {"blocks.jpg", false, GreyBlocks, Jpeg},
 };
 

@@ -50,7 +50,8 @@ TEST_F(ControlsTest, ASetterTellsThePeerOnceAndNothingWhenTheValueIsTheSame) {
         {"position", trackBar, [&] { trackBar->SetPosition(7); }, Change::Position},
         {"range", trackBar, [&] { trackBar->SetRange(-5, 50); }, Change::Range},
         {"item index", radioGroup, [&] { radioGroup->SetItemIndex(1); }, Change::ItemIndex},
-        {"focus", edit, [&] { edit->SetFocus(); }, Change::Focus},
+        // Not the edit: disabling the focused button above moved the focus to it.
+        {"focus", checkBox, [&] { checkBox->SetFocus(); }, Change::Focus},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);

@@ -102,6 +102,85 @@ TEST_F(FormTest, DeletingTheFocusedControlLeavesNoActiveControl) {
     EXPECT_EQ(page.ActiveControl(), nullptr);
 }
 
+// A page laid out as the wizard's first: a group box whose two controls stand
+// at the group's place in the tab order (4), among controls created in
+// another order than their tab order.
+class TTabPage : public TForm {
+public:
+    explicit TTabPage(TComponent* owner) : TForm(owner) {
+        Next = Add<TButton>(this, 8);
+        Cancel = Add<TButton>(this, 0);
+        Edit = Add<TEdit>(this, 1);
+        Group = Add<TGroupBox>(this, 4);
+        InGroupEdit = Add<TEdit>(Group, 0);
+        InGroupButton = Add<TButton>(Group, 1);
+        Select = Add<TButton>(this, 3);
+        Hidden = Add<TButton>(this, 2);
+        Hidden->SetVisible(false);
+        Previous = Add<TButton>(this, 7);
+        Previous->SetEnabled(false);
+    }
+    TWinControl *Next, *Cancel, *Edit, *Group, *InGroupEdit, *InGroupButton, *Select, *Hidden, *Previous;
+
+private:
+    template <class Control>
+    Control* Add(TWinControl* parent, int tabOrder) {
+        auto* control = new Control(this);
+        control->SetParent(parent);
+        control->SetTabOrder(tabOrder);
+        return control;
+    }
+};
+
+TEST_F(FormTest, TabVisitsTheControlsByTabOrderWithAGroupsControlsWhereTheGroupStands) {
+    TTabPage page(nullptr);
+    page.Show();
+    const std::vector<TControl*> forward = {page.Cancel, page.Edit, page.Select, page.InGroupEdit, page.InGroupButton, page.Next};
+    TControl* at = nullptr;
+    std::vector<TControl*> seen;
+    for (std::size_t i = 0; i < forward.size() + 1; ++i) seen.push_back(at = page.NextTabStop(at, true));
+    std::vector<TControl*> expected = forward;
+    expected.push_back(page.Cancel);  // round again
+    EXPECT_EQ(seen, expected);
+
+    EXPECT_EQ(page.NextTabStop(page.Cancel, false), page.Next);
+    EXPECT_EQ(page.NextTabStop(nullptr, false), page.Next);
+    page.Group->SetEnabled(false);  // its controls with it
+    EXPECT_EQ(page.NextTabStop(page.Select, true), page.Next);
+}
+
+TEST_F(FormTest, DisablingTheFocusedControlMovesTheFocusToTheNextTabStopFirst) {
+    struct Row {
+        const char* name;
+        TWinControl* TTabPage::*focused;
+        TWinControl* TTabPage::*disabled;
+        TWinControl* TTabPage::*expected;
+    };
+    const Row rows[] = {
+        {"to the next, past a hidden one", &TTabPage::Edit, &TTabPage::Edit, &TTabPage::Select},
+        {"round from the last", &TTabPage::Next, &TTabPage::Next, &TTabPage::Cancel},
+        {"out of a group that is disabled", &TTabPage::InGroupEdit, &TTabPage::Group, &TTabPage::Next},
+        {"a control without the focus moves nothing", &TTabPage::Edit, &TTabPage::Select, &TTabPage::Edit},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TTabPage page(nullptr);
+        page.Show();
+        (page.*row.focused)->SetFocus();
+        (page.*row.disabled)->SetEnabled(false);
+        EXPECT_EQ(page.ActiveControl(), page.*row.expected);
+    }
+}
+
+TEST_F(FormTest, TheFocusStaysOnADisabledControlWhenNoOtherCanTakeIt) {
+    TForm form(nullptr);
+    auto* only = new TButton(&form);
+    only->SetParent(&form);
+    form.Show();
+    only->SetEnabled(false);
+    EXPECT_EQ(form.ActiveControl(), only);
+}
+
 TEST_F(FormTest, CloseHidesTheFormUnlessOnCloseAnswersCaNone) {
     TPage page(nullptr);
     page.Show();

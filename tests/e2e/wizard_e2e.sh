@@ -2,15 +2,19 @@
 # The wizard in real windows, driven by real input events, under a private
 # Xvfb (with WINDOW_MANAGER, e.g. openbox, when set), from a folder that is not
 # the program's own. Two sessions:
-#  1. Page 1 is sizeable without a maximise box and its controls stay put when
-#     it grows; the open dialog refuses a missing depth map and takes a typed
+#  1. Page 1 carries the program's icon, is sizeable without a maximise box
+#     and its controls stay put when it grows; the open dialog refuses a missing depth map and takes a typed
 #     path; the save dialog asks before creating the result (No, then Yes).
 #     An installed wizard (APP_DIR) keeps the default names instead.
 #     Tick the texture, set the quality with "+15", a drag and the keys on the
 #     track bar, generate on page 3, compare the saved stereogram with the
 #     command line's for the same settings, leave through "Отмена" and Yes.
+#     Page 1 has the keyboard back once the save dialog has closed.
 #  2. A missing depth map opens the error box; with the box still open,
 #     "Отмена" on page 1 and Yes end the program.
+#  3. The keyboard alone: Tab goes round page 1 in its tab order, and a
+#     focused "-15" that disables itself passes the focus on to "+15"; the
+#     stereogram is the command line's for the quality so set.
 # Each session expects exit status 0, nothing on the terminal, the standard
 # input (a file open for writing) untouched, and no list of recently used
 # files in HOME.
@@ -54,6 +58,15 @@ expect_one_size() {
   motif_hints "$1"
   (( !(functions & (2 | 8 | 16)) && !(decorations & (4 | 32 | 64)) )) ||
     fail "$1 offers resizing, minimising or maximising: $functions, $decorations"
+}
+
+# The program's icon in the sizes that task bars and window switchers take.
+expect_program_icon() {
+  local icon size
+  icon=$(xprop -id "$WIN" _NET_WM_ICON)
+  for size in 16 32 48; do
+    grep -q "Icon ($size x $size)" <<<"$icon" || fail "$1 carries no icon of $size × $size: ${icon:0:80}"
+  done
 }
 
 client_size() { xwininfo -id "$WIN" | awk '/^ *Width:/ { w = $2 } /^ *Height:/ { h = $2 } END { print w "x" h }'; }
@@ -100,7 +113,7 @@ expect_clean_ending() {
 name_field=(300 322)
 ok_button=(355 357)
 
-# Through the dialogs: the depth map by a typed path, the result "chosen.bmp"
+# Through the dialogs: the depth map by a typed path from "~", the result "chosen.bmp"
 # in the program's folder.
 choose_files_through_dialogs() {
   local dialog
@@ -119,13 +132,14 @@ choose_files_through_dialogs() {
   wait_for_window "$dialog"
   click "${name_field[@]}"
   xdotool key ctrl+a
-  xdotool type --delay 20 "$APP/deepmaps/cup.bmp"
+  # "~" is the home folder, which lies beside the program's copy.
+  xdotool type --delay 20 "~/../app/deepmaps/cup.bmp"
   xdotool key Return
   wait_for_no_window "$dialog"
 
   # "Выбрать" of the result (353, 172, 79 × 25): the save dialog opens in the
   # program's folder ("rendered" is not there yet) and asks before it creates
-  # a file: No keeps it open, and OK asks again; Yes takes the name.
+  # a file: "Нет" keeps it open, and OK asks again; "Да" takes the name.
   wait_for_window "Шаг 1: Выбор файлов"
   click 392 184
   dialog="Выбор результирующего файла стереограммы"
@@ -135,14 +149,24 @@ choose_files_through_dialogs() {
   xdotool key Return
   wait_for_window "$dialog" 2
   point $((WIDTH / 2)) $((HEIGHT / 2))
-  xdotool key n
+  xdotool key Cyrillic_en  # "&Нет"
   wait_for_window "$dialog"
   click "${ok_button[@]}"
   wait_for_window "$dialog" 2
   point $((WIDTH / 2)) $((HEIGHT / 2))
-  xdotool key y
+  xdotool key Cyrillic_de  # "&Да"
   wait_for_no_window "$dialog"
   [ ! -e "$APP/chosen.bmp" ] || fail "the save dialog made $APP/chosen.bmp"
+
+  # Page 1 has the keyboard back, on the "Выбрать" that opened the dialog:
+  # Space opens it again, and Escape cancels it.
+  wait_for_window "Шаг 1: Выбор файлов"
+  wait_for_keyboard
+  point 250 120
+  xdotool key space
+  wait_for_window "$dialog"
+  xdotool key Escape
+  wait_for_no_window "$dialog"
 }
 
 # ---- session 1
@@ -151,6 +175,7 @@ x_session_start "$bin_dir" "$app_dir"
 wait_for_window "Шаг 1: Выбор файлов"
 [ "$WIDTH" = 492 ] && [ "$HEIGHT" = 266 ] || fail "page 1's client area is ${WIDTH} × ${HEIGHT}, not 492 × 266"
 expect_sizeable_without_maximise "page 1"
+expect_program_icon "page 1"
 expect_controls_stay_when_grown "page 1"
 
 # An installed wizard keeps the default names, so that its result lands in
@@ -228,4 +253,60 @@ expect_one_size "the exit question"
 point $((WIDTH / 2)) $((HEIGHT / 2))
 xdotool key Return
 expect_clean_ending
-echo "PASS: the wizard saved the textured stereogram of quality $quality through the file dialogs, ended with status 0, and ended as well with its error box open${WINDOW_MANAGER:+ (under $WINDOW_MANAGER)}"
+x_session_stop
+
+# ---- session 3: the keyboard alone, the pointer resting on each page.
+# Page 1's tab order: "Отмена", the depth map's edit, the result's edit, the
+# depth map's "Выбрать", the check box, the result's "Выбрать", "Вперёд>"
+# (the texture's controls and "<Назад" are disabled); seven Tabs come round
+# to "Отмена".
+x_session_start "$bin_dir" "$app_dir"
+wait_for_window "Шаг 1: Выбор файлов"
+wait_for_keyboard
+point 250 120
+xdotool key --delay 50 Tab Tab Tab Tab Tab Tab Tab space
+wait_for_window "Confirm"
+point $((WIDTH / 2)) $((HEIGHT / 2))
+xdotool key n
+wait_for_no_window "Confirm"
+# Shift+Tab twice from "Отмена": "Вперёд>", the result's "Выбрать". The save
+# dialog keeps the folder of the seeded "rendered\cup.bmp" that is not there
+# yet: Enter and "Да" take it whole.
+wait_for_window "Шаг 1: Выбор файлов"
+wait_for_keyboard
+point 250 120
+xdotool key --delay 50 shift+Tab shift+Tab space
+dialog="Выбор результирующего файла стереограммы"
+wait_for_window "$dialog"
+xdotool key Return
+wait_for_window "$dialog" 2
+point $((WIDTH / 2)) $((HEIGHT / 2))
+xdotool key Return
+wait_for_no_window "$dialog"
+wait_for_window "Шаг 1: Выбор файлов"
+wait_for_keyboard
+point 250 120
+xdotool key --delay 50 Tab space
+# Page 2 from "Отмена": "<Назад", "Вперёд>", the track bar, "+15" ("-15" is
+# disabled at 10): 25. Back to "-15": 10, and "-15" disables itself, passing
+# the focus on to "+15", which Space then presses twice: 40.
+wait_for_window "Шаг 2: Настройка стереограммы"
+wait_for_keyboard
+point 250 120
+xdotool key --delay 50 Tab Tab Tab Tab space shift+Tab space space space
+keyboard_quality=40
+click 119 250
+wait_for_window "Шаг 3: Генерация стереограммы"
+wait_for_lines "${list_area[@]}" 4
+click 119 250
+wait_for_lines "${list_area[@]}" 6
+click 451 250
+wait_for_window "Confirm"
+point $((WIDTH / 2)) $((HEIGHT / 2))
+xdotool key Return
+expect_clean_ending
+result="$APP/rendered/cup.bmp"
+(cd "$APP" && "$bin_dir/stereogram" --quality "$keyboard_quality" deepmaps/cup.bmp "$WORK/cli.bmp") \
+  >"$WORK/cli.log" 2>&1 || { cat "$WORK/cli.log"; fail "the command line failed"; }
+cmp "$result" "$WORK/cli.bmp" || fail "the stereogram set by the keyboard differs from the command line's at quality $keyboard_quality"
+echo "PASS: the wizard saved the textured stereogram of quality $quality through the file dialogs, ended with status 0, and ended as well with its error box open; the keyboard alone went round page 1 and set page 2's quality to $keyboard_quality${WINDOW_MANAGER:+ (under $WINDOW_MANAGER)}"

@@ -21,6 +21,9 @@
 #   wait_for_window TITLE [N] until N (default 1) windows of that title are up;
 #                             sets WIN, the top one, and X, Y, WIDTH, HEIGHT of its client area
 #   wait_for_no_window TITLE  until no window has that title
+#   wait_for_keyboard         until the window found last has the keyboard
+#                             (under a window manager; without one the
+#                             keyboard follows the pointer)
 #   point X Y / click X Y     in the client area of the window found last
 #   wait_for_lines X Y W H N  until that part of it shows N lines of text
 #   wait_for_exit             sets STATUS to the wizard's exit status
@@ -164,6 +167,17 @@ wait_for_no_window() {
   fail "the window \"$1\" is still there after ${timeout_s} s"
 }
 
+wait_for_keyboard() {
+  local i
+  [ -n "$WINDOW_MANAGER" ] || return 0
+  for ((i = 0; i < timeout_s * 10; i++)); do
+    wizard_alive
+    [ "$(xdotool getwindowfocus 2>/dev/null)" = "$WIN" ] && return 0
+    sleep 0.1
+  done
+  fail "the window $WIN has not the keyboard within ${timeout_s} s"
+}
+
 # Under bare Xvfb there is no window manager: no frame, and keys go to the
 # window under the pointer. (No --sync: it waits for a move that never comes
 # when the pointer is already there.)
@@ -171,13 +185,16 @@ point() { xdotool mousemove $((X + $1)) $((Y + $2)); }
 click() { point "$1" "$2"; xdotool click 1; sleep 0.1; }
 
 # The number of text lines in a part of the window found last (client x, y,
-# width, height): bands of rows with dark pixels. The part must be unobscured.
+# width, height): bands of rows with dark pixels. A list's focus rectangle
+# is no text: its sides (the two outer columns each side are left out) and its
+# dotted top and bottom, rows more than 40 % dark. The part must be unobscured.
 text_lines() {
   xwd -silent -id "$WIN" |
     convert xwd:- -crop "${3}x${4}+$((FRAME_LEFT + $1))+$((FRAME_TOP + $2))" +repage -colorspace gray -depth 8 -compress none pgm:- |
     sed '/^#/d' | tr -s ' \n' '\n\n' | awk 'NR == 2 { width = $1 } NR == 3 { height = $1 } NR <= 4 { next }
-      { if ($1 < 100) dark[int((NR - 5) / width)] = 1 }
-      END { for (r = 0; r < height; r++) { if (dark[r] && !inside) lines++; inside = dark[r] }
+      { i = NR - 5; column = i % width; if ($1 < 100 && column >= 2 && column < width - 2) dark[int(i / width)]++ }
+      END { for (r = 0; r < height; r++) { text = dark[r] > 0 && dark[r] < 0.4 * width
+                                           if (text && !inside) lines++; inside = text }
             print lines + 0 }'
 }
 

@@ -139,7 +139,9 @@ TEST_F(RunTest, TexturedRunKeepsTheTexture) {
 }
 
 // Each failure: its stage's line stays "В процессе", nothing stays allocated,
-// the buttons come back, and the error names what went wrong.
+// the buttons come back, and the error names what went wrong. A result that
+// cannot be made fails before the first stage, before any work: the list is
+// left as it was.
 TEST_F(RunTest, FailuresStopAtTheirStage) {
     struct Case {
         const char* what;
@@ -153,13 +155,13 @@ TEST_F(RunTest, FailuresStopAtTheirStage) {
         {"depth map of another size",
          [](RunTest& t) { WritePicture(t.folder / "map.bmp", 80, 40, RaisedSquare); }, 1, "80 x 40"},
         {"result folder two levels below a missing one",
-         [](RunTest& t) { t.module.ResultPath = (t.folder / "a" / "b" / "r.bmp").string(); }, 4,
+         [](RunTest& t) { t.module.ResultPath = (t.folder / "a" / "b" / "r.bmp").string(); }, 0,
          "Cannot create file"},
         {"result name is a folder",
          [](RunTest& t) {
              fs::create_directories(t.folder / "out" / "result.bmp");
          },
-         4, "Cannot create file"},
+         0, "Cannot create file"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -173,7 +175,11 @@ TEST_F(RunTest, FailuresStopAtTheirStage) {
             EXPECT_NE(e.Message().find(c.message), AnsiString::npos) << e.Message();
         }
         ASSERT_EQ(progress.lines.size(), c.lines);
-        EXPECT_EQ(progress.lines.back(), AnsiString(kStages[c.lines - 1]) + " В процессе");
+        if (c.lines == 0) {
+            EXPECT_EQ(progress.calls, (std::vector<AnsiString>{"buttons off", "buttons on"}));
+        } else {
+            EXPECT_EQ(progress.lines.back(), AnsiString(kStages[c.lines - 1]) + " В процессе");
+        }
         EXPECT_EQ(progress.calls.back(), "buttons on");
         ExpectReleased();
     }

@@ -61,7 +61,7 @@ expected="$work/expected" listed="$work/listed"
   printf './usr/bin/%s\n' stereogram stereogram-wizard
   echo ./usr/share/applications/stereogram.desktop
   printf './usr/share/doc/stereogram/%s\n' changelog.gz copyright
-  for size in 32 48 64 128 256; do echo "./usr/share/icons/hicolor/${size}x${size}/apps/stereogram.png"; done
+  for size in 16 22 24 32 48 64 128 256; do echo "./usr/share/icons/hicolor/${size}x${size}/apps/stereogram.png"; done
   printf './usr/share/man/man1/%s\n' stereogram.1.gz stereogram-wizard.1.gz
   printf './usr/share/stereogram/deepmaps/%s\n' cup.bmp ring.bmp sphere.bmp steps.bmp
   echo ./usr/share/stereogram/textures/02.bmp

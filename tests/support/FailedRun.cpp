@@ -17,6 +17,8 @@ constexpr int kWidth = 100, kHeight = 30;
 const std::string kEarlier = "an earlier result that must survive";
 const char* const kLoading = "Загрузка карты глубины... В процессе";
 const char* const kSaving = "Сохранение изображения... В процессе";
+// A result that cannot be made fails before the first stage, before any work.
+const char* const kBeforeTheStages = "";
 
 void Nothing(const fs::path&) {}
 void EarlierResult(const fs::path& f) { WriteBytes(f / "r.bmp", kEarlier); }
@@ -26,13 +28,12 @@ void Writable(const fs::path& f) { fs::permissions(f / "ro", fs::perms::owner_al
 
 }  // namespace
 
-std::vector<FailedRunCase> EverydayFailures(const fs::path& folder) {
-    const std::string at = folder.string() + "/";
+std::vector<FailedRunCase> EverydayFailures(const std::string& at) {
     const std::uintmax_t saved = SavedSize(kWidth, kHeight);
     std::vector<FailedRunCase> cases = {
         {"the result's folder cannot be made: its parent is a file",
          {[](const fs::path& f) { WriteBytes(f / "note.txt", "notes"); }, "note.txt/out/r.bmp"},
-         {"Cannot create file " + at + "note.txt/out/r.bmp", kSaving, "note.txt", ".", "map.bmp note.txt"},
+         {"Cannot create file " + at + "note.txt/out/r.bmp", kBeforeTheStages, "note.txt", ".", "map.bmp note.txt"},
          {Nothing, "out/r.bmp", saved}},
         {"the result is a folder",
          {[](const fs::path& f) {
@@ -40,7 +41,7 @@ std::vector<FailedRunCase> EverydayFailures(const fs::path& folder) {
               WriteBytes(f / "r.bmp" / "inside.txt", "mine");
           },
           "r.bmp"},
-         {"Cannot create file " + at + "r.bmp", kSaving, "r.bmp/inside.txt", ".", "map.bmp r.bmp"},
+         {"Cannot create file " + at + "r.bmp", kBeforeTheStages, "r.bmp/inside.txt", ".", "map.bmp r.bmp"},
          {Nothing, "r2.bmp", saved}},
         {"the disk fills up while the result is written",
          {EarlierResult, "r.bmp", nullptr, 4096},
@@ -86,8 +87,7 @@ std::vector<FailedRunCase> EverydayFailures(const fs::path& folder) {
     return cases;
 }
 
-std::vector<FailedRunCase> ReadOnlyFolderFailures(const fs::path& folder) {
-    const std::string at = folder.string() + "/";
+std::vector<FailedRunCase> ReadOnlyFolderFailures(const std::string& at) {
     const std::uintmax_t saved = SavedSize(kWidth, kHeight);
     return {
         {"the result's folder cannot be made: its parent is read-only",
@@ -96,7 +96,7 @@ std::vector<FailedRunCase> ReadOnlyFolderFailures(const fs::path& folder) {
               ReadOnly(f);
           },
           "ro/out/r.bmp"},
-         {"Cannot create file " + at + "ro/out/r.bmp", kSaving, nullptr, "ro", ""},
+         {"Cannot create file " + at + "ro/out/r.bmp", kBeforeTheStages, nullptr, "ro", ""},
          {Writable, "ro/out/r.bmp", saved}},
         {"the result's folder is read-only and the result new",
          {[](const fs::path& f) {
@@ -104,7 +104,7 @@ std::vector<FailedRunCase> ReadOnlyFolderFailures(const fs::path& folder) {
               ReadOnly(f);
           },
           "ro/r.bmp"},
-         {"Cannot create file " + at + "ro/r.bmp", kSaving, nullptr, "ro", ""},
+         {"Cannot create file " + at + "ro/r.bmp", kBeforeTheStages, nullptr, "ro", ""},
          {Writable, "ro/r.bmp", saved}},
         // A user who made a file read-only meant to keep it, wherever it is.
         {"the result is read-only, in a writable folder",
@@ -113,7 +113,7 @@ std::vector<FailedRunCase> ReadOnlyFolderFailures(const fs::path& folder) {
               fs::permissions(f / "r.bmp", fs::perms::owner_read);
           },
           "r.bmp"},
-         {"Cannot create file " + at + "r.bmp", kSaving, "r.bmp", ".", "map.bmp r.bmp"},
+         {"Cannot create file " + at + "r.bmp", kBeforeTheStages, "r.bmp", ".", "map.bmp r.bmp"},
          {[](const fs::path& f) { fs::permissions(f / "r.bmp", fs::perms::owner_read | fs::perms::owner_write); },
           "r.bmp", saved}},
         {"the result is read-only, and so is its folder",
@@ -124,7 +124,7 @@ std::vector<FailedRunCase> ReadOnlyFolderFailures(const fs::path& folder) {
               ReadOnly(f);
           },
           "ro/r.bmp"},
-         {"Cannot create file " + at + "ro/r.bmp", kSaving, "ro/r.bmp", "ro", "r.bmp"},
+         {"Cannot create file " + at + "ro/r.bmp", kBeforeTheStages, "ro/r.bmp", "ro", "r.bmp"},
          // The result writable is enough: it is then written in place.
          {[](const fs::path& f) {
               fs::permissions(f / "ro" / "r.bmp", fs::perms::owner_read | fs::perms::owner_write);
@@ -181,5 +181,5 @@ void FailedRunHarness::ExpectReadOnlyFoldersFailSafely(RunFront& front) {
     const file_safety::PermissionsEnforced enforced;
     if (file_safety::PermissionsDoNotStopWrites(folder))
         GTEST_SKIP() << "this process writes into read-only folders even without CAP_DAC_OVERRIDE, so they cannot fail";
-    ExpectFailsSafelyThenSucceeds(front, ReadOnlyFolderFailures(folder));
+    ExpectFailsSafelyThenSucceeds(front, ReadOnlyFolderFailures(front.ShownFolder(folder)));
 }

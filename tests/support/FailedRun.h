@@ -43,6 +43,9 @@ public:
                            const std::function<void()>& afterChecks) = 0;
     // How this front shows a failure's message.
     virtual std::string Shown(const std::string& message) const = 0;
+    // What stands before a name in the folder where the front's messages
+    // name a file: the folder and a slash, or nothing for names as typed.
+    virtual std::string ShownFolder(const std::filesystem::path& folder) const = 0;
     // What the front itself lost in the failed run, empty when nothing was.
     virtual std::string LostAfterFailure() const { return {}; }
 };
@@ -59,7 +62,7 @@ struct FailedRunCase {
         std::size_t addressSpaceAbove = 0;
     } setup;
     struct Expected {
-        std::string message;  // names are absolute, as the program prints them
+        std::string message;  // names as the front shows them
         const char* lastStage;
         const char* kept;     // a file that must survive, or null
         const char* watched;  // the folder that must hold exactly...
@@ -73,9 +76,10 @@ struct FailedRunCase {
 };
 
 // The failures that need nothing special of the process, and those of
-// read-only folders, for the depth map map.bmp in the folder.
-std::vector<FailedRunCase> EverydayFailures(const std::filesystem::path& folder);
-std::vector<FailedRunCase> ReadOnlyFolderFailures(const std::filesystem::path& folder);
+// read-only folders, for the depth map map.bmp in the folder, whose files the
+// messages name after shownFolder (RunFront::ShownFolder).
+std::vector<FailedRunCase> EverydayFailures(const std::string& shownFolder);
+std::vector<FailedRunCase> ReadOnlyFolderFailures(const std::string& shownFolder);
 
 class FailedRunHarness : public file_safety::ScratchFolderTest {
 protected:

@@ -1,7 +1,8 @@
 #pragma once
 // What a failed run needs of the process on POSIX: a body run in a child
-// process (for limits that must not reach the test itself), a full disk, and
-// whether this process can write through a folder's permissions.
+// process (for limits that must not reach the test itself), a full disk,
+// whether this process can write through a folder's permissions, and
+// whether it can make device nodes where a test needs them.
 #include <fcntl.h>
 #include <grp.h>
 #include <linux/capability.h>
@@ -9,11 +10,13 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -144,6 +147,21 @@ private:
     __user_cap_data_struct saved_[2]{};
     bool lowered_ = false;
 };
+
+// Why a device node made in folder cannot be written there, or empty when
+// it can: only root (with CAP_MKNOD) makes them, and a file system mounted
+// nodev opens none. Probed with a node of the null device's numbers.
+inline std::string NoDevicesIn(const fs::path& folder) {
+    if (geteuid() != 0) return "only root makes device nodes";
+    const fs::path probe = folder / ".device-probe";
+    if (mknod(probe.c_str(), S_IFCHR | 0600, makedev(1, 3)) != 0)
+        return std::string("no device node can be made here: ") + std::strerror(errno);
+    const int fd = open(probe.c_str(), O_WRONLY);
+    const std::string why = fd >= 0 ? "" : std::string("a device node here cannot be opened: ") + std::strerror(errno);
+    if (fd >= 0) close(fd);
+    unlink(probe.c_str());
+    return why;
+}
 
 // Makes the calling process, a child of the test, an ordinary user, so that
 // permissions hold as they do for any user: as root, the user nobody, who is

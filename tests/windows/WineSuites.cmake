@@ -36,3 +36,19 @@ if(TARGET stereogram-wizard)
   set_tests_properties(wizard_under_wine PROPERTIES
     FIXTURES_REQUIRED wine ENVIRONMENT "${WINE_ENVIRONMENT}" TIMEOUT 300 RUN_SERIAL TRUE)
 endif()
+
+# What users download: the zip and the MSI (make windows, make msi), their
+# files, the programs' resources and the console's code page.
+add_test(NAME windows_downloads
+  COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/downloads_test.sh ${CMAKE_BINARY_DIR})
+set_tests_properties(windows_downloads PROPERTIES
+  FIXTURES_REQUIRED wine ENVIRONMENT "${WINE_ENVIRONMENT}" TIMEOUT 120)
+
+# The MSI installed, its wizard run through the three pages in the user's
+# folder, and uninstalled. Alone, as the wizard's test.
+if(TARGET stereogram-wizard)
+  add_test(NAME installer_under_wine
+    COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/installer_under_wine.sh ${CMAKE_BINARY_DIR}/stereogram.msi ${LINUX_BIN})
+  set_tests_properties(installer_under_wine PROPERTIES
+    FIXTURES_REQUIRED wine ENVIRONMENT "${WINE_ENVIRONMENT}" TIMEOUT 300 RUN_SERIAL TRUE)
+endif()

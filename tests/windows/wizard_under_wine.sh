@@ -3,7 +3,8 @@
 # through the three pages, once without and once with the texture, each a
 # fresh start from a folder that is not the program's own: the saved result
 # must equal the Linux command line's for the same inputs, and "Отмена" with
-# Enter on the exit question must end the program; last, with page 1's error
+# Enter on the exit question must end the program; then the keyboard alone
+# under openbox sets the quality; last, the program ends with page 1's error
 # box open.
 #   wizard_under_wine.sh WINDOWS_BIN LINUX_BIN [SHOTS_DIR]
 # WINDOWS_BIN holds stereogram-wizard.exe, deepmaps/ and textures/; LINUX_BIN
@@ -104,7 +105,43 @@ quit_under_error_box() {
   x_session_stop
 }
 
+# The keyboard alone, under a window manager (Wine's windows take the
+# keyboard only from one): on page 2 from "Отмена", "<Назад", "Вперёд>", the
+# track bar, "+15" ("-15" is disabled at 10): 25; back to "-15": 10, and
+# "-15" disables itself, passing the focus on to "+15", which Space presses
+# twice: 40. The result is the command line's at that quality.
+keyboard() {
+  wineserver -w
+  WINDOW_MANAGER=openbox
+  x_session_start "$windows_bin"
+  wait_for_window "Шаг 1: Выбор файлов"
+  sleep 0.5
+  click 119 250  # "Вперёд>"
+  wait_for_window "Шаг 2: Настройка стереограммы"
+  wait_for_keyboard
+  sleep 0.5
+  xdotool key --delay 100 Tab Tab Tab Tab space shift+Tab space space space
+  sleep 0.5
+  click 119 250
+  wait_for_window "Шаг 3: Генерация стереограммы"
+  local list_area=(6 24 479 185)
+  wait_for_lines "${list_area[@]}" 4
+  click 119 250  # "Начать"
+  wait_for_lines "${list_area[@]}" 6
+  "$linux_bin/stereogram" --quality 40 "$APP/deepmaps/cup.bmp" "$WORK/cli.bmp" >/dev/null ||
+    fail "the Linux command line failed"
+  cmp -s "$APP/rendered/cup.bmp" "$WORK/cli.bmp" || fail "the quality set by the keyboard is not 40"
+  click 451 250  # "Отмена"
+  wait_for_window "Confirm"
+  xdotool key Return
+  wait_for_exit
+  echo "ok: the keyboard set quality 40, the focus passing from \"-15\" to \"+15\" as \"-15\" disabled itself"
+  x_session_stop
+  WINDOW_MANAGER=""
+}
+
 generate no
 generate yes
+keyboard
 quit_under_error_box
 echo "1 passed, 0 failed"

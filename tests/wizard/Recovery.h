@@ -26,7 +26,7 @@ struct RecoveryCase {
     // Between page 1's check and the run; returns the expected error, given
     // the names on page 1.
     std::function<AnsiString(const AnsiString& depthMap, const AnsiString& result)> spoil;
-    const char* stage;      // the line left "В процессе"
+    const char* stage;      // the line left "В процессе"; null: none, the summary stays
     const char* kept;       // a file that must survive, or null
     const char* watched;    // the folder that must hold exactly...
     const char* listing;    // ...these names afterwards
@@ -64,7 +64,12 @@ protected:
         EXPECT_EQ(headless.Boxes()[0].kind, BoxKind::Exception);
         EXPECT_EQ(headless.Boxes()[0].text, message);
         ASSERT_FALSE(Lines().empty());
-        EXPECT_EQ(Lines().back(), AnsiString(c.stage) + " В процессе");
+        if (c.stage) {
+            EXPECT_EQ(Lines().back(), AnsiString(c.stage) + " В процессе");
+        } else {  // failed before its first stage: page 3's four lines of summary
+            EXPECT_EQ(Lines().size(), 4u);
+            EXPECT_EQ(Lines().back().rfind("Используется текстура: ", 0), 0u) << Lines().back();
+        }
         for (const TButton* button : {WizardStep3Form->PreviousButton, WizardStep3Form->StartButton,
                                       WizardStep3Form->CancelButton})
             EXPECT_TRUE(button->Enabled()) << button->Name();
@@ -96,5 +101,7 @@ inline void NameTheResult(const TemporaryFolder& folder, const char* name) {
 
 inline const char* const kLoading = "Загрузка карты глубины...";
 inline const char* const kSaving = "Сохранение изображения...";
+// A result that cannot be made fails before the first stage, before any work.
+inline const char* const kBeforeTheStages = nullptr;
 
 }  // namespace recovery

@@ -15,14 +15,14 @@ const RecoveryCase kCases[] = {
          WriteBytes(ExtractFileDir(map).c_str() + std::string("/note.txt"), "notes");
          return "Cannot create file " + result;
      },
-     kSaving, "note.txt", "", "map.bmp note.txt", [](const TemporaryFolder& f) { NameTheResult(f, "out.bmp"); },
+     kBeforeTheStages, "note.txt", "", "map.bmp note.txt", [](const TemporaryFolder& f) { NameTheResult(f, "out.bmp"); },
      "out.bmp", 160},
     {"ResultIsAFolder", "out.bmp",
      [](const AnsiString&, const AnsiString& result) {
          fs::create_directory(result.c_str());
          return "Cannot create file " + result;
      },
-     kSaving, nullptr, "", "map.bmp out.bmp", [](const TemporaryFolder& f) { NameTheResult(f, "out2.bmp"); },
+     kBeforeTheStages, nullptr, "", "map.bmp out.bmp", [](const TemporaryFolder& f) { NameTheResult(f, "out2.bmp"); },
      "out2.bmp", 160},
     {"DepthMapRemovedAfterPage1", "out.bmp",
      [](const AnsiString& map, const AnsiString& result) {

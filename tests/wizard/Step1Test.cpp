@@ -219,6 +219,47 @@ TEST_P(CheckTest, MovesOnOrListsEveryProblemInOneBox) {
 INSTANTIATE_TEST_SUITE_P(Names, CheckTest, ::testing::ValuesIn(CheckCases),
                          [](const ::testing::TestParamInfo<CheckCase>& info) { return info.param.name; });
 
+// A result that is the depth map's or the texture's file (whatever the name
+// says), or whose BMP would pass the format's 4 GB, is listed with the
+// others, and the page stays. The huge map is judged by its headers alone.
+TEST_F(Step1Test, ResultThatWouldDestroyAnInputOrCannotBeABmpIsListed) {
+    WritePicture(folder.Path("map.bmp"), MapWidth, MapHeight, GreyRamp);
+    WritePicture(folder.Path("tall.bmp"), 32, MapHeight, GreyRamp);
+    WriteSparseGreyPicture(folder.Path("huge.bmp").c_str(), 40000, 40000);
+    const struct {
+        const char* what;
+        const char* depthMap;
+        const char* result;
+        const char* texture;  // ticked unless null
+        std::string box;
+    } cases[] = {
+        {"the depth map", "map.bmp", "map.bmp", nullptr,
+         std::string(Heading) + "-Результирующий файл совпадает с файлом карты глубины\n"},
+        {"the depth map by another spelling", "map.bmp", "sub/../map.bmp", nullptr,
+         std::string(Heading) + "-Результирующий файл совпадает с файлом карты глубины\n"},
+        {"the texture", "map.bmp", "tall.bmp", "tall.bmp",
+         std::string(Heading) + "-Результирующий файл совпадает с файлом текстуры\n"},
+        {"a map whose stereogram's BMP would pass 4 GB", "huge.bmp", "out.bmp", nullptr,
+         std::string(Heading) + "-Стереограмма 40000 x 40000 слишком велика для BMP файла (больше 4 ГБ)\n"},
+    };
+    std::filesystem::create_directory(folder.Path("sub").c_str());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string before = file_safety::ReadBytes(folder.Path(c.result).c_str());
+        WizardStep1Form->UsingTextureCheckBox->SetChecked(c.texture != nullptr);
+        if (c.texture) WizardStep1Form->TextureFileName->SetText(folder.Path(c.texture));
+        headless.AnswerNextBox(IDOK);
+        const std::size_t boxes = headless.Boxes().size();
+
+        CheckFiles(folder.Path(c.depthMap), folder.Path(c.result));
+
+        ASSERT_EQ(headless.Boxes().size(), boxes + 1);
+        EXPECT_EQ(headless.Boxes().back().text, c.box);
+        EXPECT_TRUE(WizardStep1Form->Visible());
+        EXPECT_EQ(file_safety::ReadBytes(folder.Path(c.result).c_str()), before);
+    }
+}
+
 TEST_F(Step1Test, EveryPressChecksAnewAndAFailedOneKeepsTheEarlierSize) {
     CheckFiles(depthMap, "out.bmp");
     ASSERT_TRUE(WizardStep2Form->Visible());

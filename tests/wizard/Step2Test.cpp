@@ -86,6 +86,30 @@ TEST_F(Step2Test, StepButtonsMoveBy15WithinTheRange) {
     }
 }
 
+// A step button that disables itself while it has the focus passes the focus
+// on in the page's tab order first: "+15" after "-15", "Отмена" after "+15".
+TEST_F(Step2Test, AFocusedStepButtonThatDisablesItselfPassesTheFocusOn) {
+    auto* p = WizardStep2Form;
+    const struct {
+        const char* name;
+        int start;
+        TButton* pressed;
+        TControl* focused;
+    } cases[] = {
+        {"-15 at 25", 25, p->MinusButton, p->PlusButton},
+        {"+15 at 385", 385, p->PlusButton, p->CancelButton},
+    };
+    p->Show();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        p->QualityTrackBar->SetPosition(c.start);
+        c.pressed->SetFocus();
+        c.pressed->Click();
+        EXPECT_FALSE(c.pressed->Enabled());
+        EXPECT_EQ(p->ActiveControl(), c.focused);
+    }
+}
+
 TEST_F(Step2Test, StepHandlersLeaveThePositionWhenTheStepWouldLeaveTheRange) {
     auto* p = WizardStep2Form;
     p->QualityTrackBar->SetPosition(20);

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "NumberText.h"
 #include "WizardFixture.h"
 
 namespace {
@@ -137,11 +138,12 @@ TEST_F(Step3Test, FailedRunShowsTheErrorAndLetsTheUserGoBack) {
 
     Application->HandleEvent([] { WizardStep3Form->StartButton->Click(); });
 
+    // The result cannot be made: the run fails before its first stage, and
+    // the summary stays.
     const auto lines = Lines();
     ASSERT_EQ(lines.size(), 4u);
-    EXPECT_EQ(std::vector<AnsiString>(lines.begin(), lines.begin() + 3),
-              std::vector<AnsiString>(DoneLines.begin(), DoneLines.begin() + 3));
-    EXPECT_EQ(lines[3], "Сохранение изображения... В процессе");
+    EXPECT_EQ(lines[0], "Ширина изображения: " + IntToStr(MapWidth));
+    EXPECT_EQ(lines[3], "Используется текстура: Нет");
     ASSERT_EQ(headless.Boxes().size(), 1u);
     EXPECT_EQ(headless.Boxes()[0].kind, BoxKind::Exception);
     EXPECT_NE(headless.Boxes()[0].text.find("Cannot create file"), std::string::npos) << headless.Boxes()[0].text;

@@ -52,6 +52,7 @@ public:
         return {status, err.str(), printed.LastLine()};
     }
     std::string Shown(const std::string& message) const override { return "stereogram: " + message + "\n"; }
+    std::string ShownFolder(const fs::path&) const override { return ""; }
 };
 
 class FailedRunTest : public FailedRunHarness {
@@ -60,7 +61,7 @@ protected:
 };
 
 TEST_F(FailedRunTest, EachFailureKeepsWhatWasThereAndTheNextCallWorks) {
-    ExpectFailsSafelyThenSucceeds(front, EverydayFailures(folder));
+    ExpectFailsSafelyThenSucceeds(front, EverydayFailures(front.ShownFolder(folder)));
 }
 
 TEST_F(FailedRunTest, ReadOnlyFoldersKeepWhatWasThereAndTheNextCallWorks) { ExpectReadOnlyFoldersFailSafely(front); }

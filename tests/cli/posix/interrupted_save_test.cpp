@@ -142,4 +142,33 @@ TEST_F(InterruptedSaveTest, IgnoredSignalStaysIgnored) {
     }
 }
 
+// Under a file size limit (ulimit -f), with SIGXFSZ as the program found it
+// (its default ends the program), a save that passes the limit is a write
+// error: the command says so, and leaves no temporary and the earlier result.
+TEST_F(InterruptedSaveTest, FileSizeLimitIsAWriteError) {
+    WritePicture(folder / "map.bmp", 120, 30);
+    for (bool unnamedFiles : {true, false}) {
+        for (bool earlierResult : {true, false}) {
+            SCOPED_TRACE(std::string(unnamedFiles ? "with unnamed files" : "without unnamed files") +
+                         (earlierResult ? ", over an earlier result" : ", a new result"));
+            fs::remove(folder / "r.bmp");
+            if (earlierResult) WriteBytes(folder / "r.bmp", earlier);
+            const std::string map = (folder / "map.bmp").string(), result = (folder / "r.bmp").string();
+            const std::string report = file_safety::InChild([&] {
+                if (!unnamedFiles && !WithoutUnnamedFiles()) return std::string("(no filter)");
+                signal(SIGXFSZ, SIG_DFL);
+                const rlimit limit{4096, RLIM_INFINITY};
+                if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return std::string("(no limit)");
+                const char* argv[] = {"stereogram", map.c_str(), result.c_str()};
+                std::ostringstream out, err;
+                const int status = RunCommandLine(3, argv, out, err);
+                return "exit " + std::to_string(status) + ", " + err.str();
+            });
+            EXPECT_EQ(report, "exit 1, stereogram: Stream write error\n");
+            EXPECT_EQ(Listing(folder), earlierResult ? "map.bmp r.bmp" : "map.bmp");
+            if (earlierResult) EXPECT_EQ(ReadBytes(folder / "r.bmp"), earlier);
+        }
+    }
+}
+
 }  // namespace

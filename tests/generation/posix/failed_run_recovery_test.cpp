@@ -47,6 +47,7 @@ public:
         }
     }
     std::string Shown(const std::string& message) const override { return message + "\n"; }
+    std::string ShownFolder(const fs::path& folder) const override { return folder.string() + "/"; }
     std::string LostAfterFailure() const override {
         return module_->UseTexture && module_->Texture.get() == texture_ ? "" : "the texture";
     }
@@ -71,7 +72,7 @@ protected:
 };
 
 TEST_F(FailedRunRecoveryTest, EachFailureKeepsWhatWasThereAndTheNextRunWorks) {
-    ExpectFailsSafelyThenSucceeds(front, EverydayFailures(folder));
+    ExpectFailsSafelyThenSucceeds(front, EverydayFailures(front.ShownFolder(folder)));
 }
 
 TEST_F(FailedRunRecoveryTest, ReadOnlyFoldersKeepWhatWasThereAndTheNextRunWorks) {

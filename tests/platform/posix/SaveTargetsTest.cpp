@@ -1,20 +1,30 @@
 // Saving to a result as the user's file system has it: through symbolic
 // links to their target, to every name of a file with several, in place where
-// no file can be made beside it; a file the user may not write, and a loop
-// of links, refused. Each case saves in a child that is an ordinary user
-// (nobody, when the tests run as root), so that permissions hold.
+// no file can be made beside it or its owner cannot be kept; into FIFOs and
+// devices as streams; a file the user may not write, a loop of links and
+// kinds of file that take no picture, refused. Each case saves in a child
+// that is an ordinary user (nobody, when the tests run as root), so that
+// permissions hold.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
 
 #include "Bitmap.h"
 #include "Exception.h"
+#include "support/Fifo.h"
 #include "support/FileSafety.h"
 #include "support/ProcessLimits.h"
 
@@ -45,6 +55,11 @@ std::string PictureBytes() {
     return bytes;
 }
 
+struct stat Stat(const fs::path& path) {
+    struct stat info {};
+    lstat(path.c_str(), &info);
+    return info;
+}
 ino_t Inode(const fs::path& path) {
     struct stat info {};
     stat(path.c_str(), &info);
@@ -72,7 +87,35 @@ protected:
         });
     }
     std::string CannotCreate(const std::string& name) const { return "Cannot create file " + (folder / name).string(); }
+
+    // Saves the picture to folder/name here: "saved", or the error it raised.
+    std::string Save(const std::string& name) const {
+        try {
+            Picture().SaveToFile((folder / name).string());
+            return "saved";
+        } catch (const Exception& error) {
+            return error.Message();
+        }
+    }
 };
+
+// The test's other user, for files of another owner: nobody, as root only.
+const passwd* OtherUser() { return geteuid() == 0 ? getpwnam("nobody") : nullptr; }
+
+// Saves as the other user in a child, the files' owners as they are.
+std::string SaveAsOtherUser(const fs::path& path) {
+    return file_safety::InChild([&] {
+        const passwd* other = OtherUser();
+        if (setgroups(0, nullptr) != 0 || setgid(other->pw_gid) != 0 || setuid(other->pw_uid) != 0)
+            return std::string("(cannot become the other user)");
+        try {
+            Picture().SaveToFile(path.string());
+            return std::string("saved");
+        } catch (const Exception& error) {
+            return error.Message();
+        }
+    });
+}
 
 TEST_F(SaveTargetsTest, SymbolicLinksLeadTheSaveToTheirTarget) {
     const struct {
@@ -197,6 +240,109 @@ TEST_F(SaveTargetsTest, PermissionsOfTheResultAndItsFolderDecide) {
         }
         EXPECT_EQ(Listing(folder / c.listed), c.names) << "no temporary may be left";
     }
+}
+
+// A FIFO's reader gets the file's bytes, and the FIFO stays a FIFO: nothing
+// is created beside it, renamed over it or emptied.
+TEST_F(SaveTargetsTest, FifoTakesTheBytesAsAStream) {
+    file_safety::FifoReader fifo(folder / "pipe");
+    ASSERT_TRUE(fifo.Ready());
+    EXPECT_EQ(Save("pipe"), "saved");
+    EXPECT_EQ(fifo.Read(), PictureBytes());
+    EXPECT_TRUE(S_ISFIFO(Stat(folder / "pipe").st_mode));
+    EXPECT_EQ(Listing(folder), "pipe");
+}
+
+// Device nodes that the test makes in its own folder, as root: a character
+// device (here the null device's numbers) is written as a stream and stays;
+// a block device (of a number no driver holds) and a socket are refused.
+TEST_F(SaveTargetsTest, CharacterDeviceTakesTheBytesAndOtherKindsAreRefused) {
+    if (const std::string why = file_safety::NoDevicesIn(folder); !why.empty()) GTEST_SKIP() << why;
+    const struct {
+        const char* name;
+        std::function<bool(const fs::path&)> make;
+        const char* outcome;  // null: "Cannot create file"
+        mode_t kind;
+    } cases[] = {
+        {"null", [](const fs::path& p) { return mknod(p.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0; }, "saved",
+         S_IFCHR},
+        {"disk", [](const fs::path& p) { return mknod(p.c_str(), S_IFBLK | 0666, makedev(240, 0)) == 0; }, nullptr,
+         S_IFBLK},
+        {"socket",
+         [](const fs::path& p) {
+             const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+             sockaddr_un address{};
+             address.sun_family = AF_UNIX;
+             std::strncpy(address.sun_path, p.c_str(), sizeof address.sun_path - 1);
+             const bool bound = bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+             close(fd);
+             return bound;
+         },
+         nullptr, S_IFSOCK},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(c.make(folder / c.name));
+        EXPECT_EQ(Save(c.name), c.outcome ? c.outcome : CannotCreate(c.name));
+        EXPECT_EQ(Stat(folder / c.name).st_mode & S_IFMT, c.kind) << "replaced";
+        fs::remove(folder / c.name);
+        EXPECT_EQ(Listing(folder), "");
+    }
+}
+
+// A result of another user keeps its owner and group: replaced with them
+// where they can be given (root may), else written in place, also in a
+// sticky folder where the rename would be refused.
+TEST_F(SaveTargetsTest, AnotherUsersResultKeepsItsOwnerAndGroup) {
+    const passwd* other = OtherUser();
+    if (other == nullptr) GTEST_SKIP() << "needs root and the user nobody to have files of two owners";
+    fs::create_directory(folder / "shared");
+    fs::create_directory(folder / "others");
+    fs::create_directory(folder / "sticky");
+    ASSERT_EQ(chown((folder / "others").c_str(), other->pw_uid, other->pw_gid), 0);
+    ASSERT_EQ(chmod((folder / "sticky").c_str(), 01777), 0);
+    const struct {
+        const char* what;
+        const char* result;
+        bool byOther;            // saved by the other user, else by root
+        uid_t owner;             // the result's, before and after
+        gid_t group;
+        bool inPlace;
+    } cases[] = {
+        {"root saves over the other user's file", "shared/r.bmp", false, other->pw_uid, other->pw_gid, false},
+        {"the other user saves over root's writable file in its own folder", "others/r.bmp", true, 0, 0, true},
+        {"the other user saves over root's writable file in a sticky folder", "sticky/r.bmp", true, 0, 0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path result = folder / c.result;
+        WriteBytes(result, kOld);
+        ASSERT_EQ(chown(result.c_str(), c.owner, c.group), 0);
+        ASSERT_EQ(chmod(result.c_str(), 0666), 0);
+        const ino_t before = Inode(result);
+
+        EXPECT_EQ(c.byOther ? SaveAsOtherUser(result) : Save(c.result), "saved");
+        EXPECT_EQ(ReadBytes(result), PictureBytes());
+        const struct stat after = Stat(result);
+        EXPECT_EQ(after.st_uid, c.owner);
+        EXPECT_EQ(after.st_gid, c.group);
+        EXPECT_EQ(after.st_mode & 07777, 0666u);
+        EXPECT_EQ(after.st_ino == before, c.inPlace);
+        EXPECT_EQ(Listing(result.parent_path()), "r.bmp");
+    }
+}
+
+// The temporary's name is short: a result of the longest name a folder takes
+// is saved again and again; a longer one is refused before anything is made.
+TEST_F(SaveTargetsTest, LongestNameIsSavedAgainAndALongerOneRefused) {
+    const std::string longest(255 - 4, 'n'), tooLong(256 - 4, 'n');
+    for (int save = 0; save < 2; ++save) {
+        SCOPED_TRACE(save == 0 ? "made" : "saved again");
+        EXPECT_EQ(SaveAsUser(longest + ".bmp"), "saved");
+        EXPECT_EQ(ReadBytes(folder / (longest + ".bmp")), PictureBytes());
+    }
+    EXPECT_EQ(SaveAsUser(tooLong + ".bmp"), CannotCreate(tooLong + ".bmp"));
+    EXPECT_EQ(Listing(folder), longest + ".bmp");
 }
 
 }  // namespace

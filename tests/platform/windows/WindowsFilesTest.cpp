@@ -1,14 +1,18 @@
 // What Windows does otherwise than POSIX, at the platform's file calls: a save
-// replaces an existing file (rename does not there), files are binary (text
-// mode ends a read at a 0x1A byte and turns 0x0A into 0x0D 0x0A), and names
-// are UTF-16 at the system, so Cyrillic names and names longer than the
-// system's 260 characters work.
+// replaces an existing file (rename does not there) but not one marked
+// read-only, writes a file of several names in place and the null device as a
+// stream; one file is known by its volume and index whatever its spelling;
+// files are binary (text mode ends a read at a 0x1A byte and turns 0x0A into
+// 0x0D 0x0A), and names are UTF-16 at the system, so Cyrillic names and names
+// longer than the system's 260 characters work.
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cwchar>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <filesystem>
 #include <string>
@@ -16,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include "Bitmap.h"
+#include "Exception.h"
 #include "Files.h"
 #include "ImageLoader.h"
 #include "support/FileSafety.h"
@@ -92,6 +97,57 @@ TEST_F(WindowsFiles, SavingReplacesAnExistingResultAndLeavesNoTemporaryFile) {
     EXPECT_EQ(Listing(folder), "r.bmp");
 }
 
+// A file marked read-only is one the user meant to keep: refused by its
+// attribute, which a rename would pass over (Wine's replaces it).
+TEST_F(WindowsFiles, ReadOnlyResultIsRefusedAndKept) {
+    Save(At("r.bmp"), 2, 2);
+    // Without write permission: the read-only attribute, on Windows.
+    fs::permissions(folder / "r.bmp", fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    try {
+        Save(At("r.bmp"), 5, 3);
+        ADD_FAILURE() << "saved over a read-only file";
+    } catch (const Exception& error) {
+        EXPECT_EQ(error.Message(), "Cannot create file " + At("r.bmp"));
+    }
+    EXPECT_EQ(SizeOf(At("r.bmp")), std::make_pair(2, 2));
+    fs::permissions(folder / "r.bmp", fs::perms::owner_write, fs::perm_options::add);
+    EXPECT_EQ(Listing(folder), "r.bmp");
+}
+
+// A file of two names is written in place, so that both show the picture.
+TEST_F(WindowsFiles, EveryNameOfAFileShowsTheNewPicture) {
+    Save(At("r.bmp"), 2, 2);
+    fs::create_hard_link(folder / "r.bmp", folder / "other.bmp");
+    Save(At("r.bmp"), 5, 3);
+    EXPECT_EQ(SizeOf(At("r.bmp")), std::make_pair(5, 3));
+    EXPECT_EQ(SizeOf(At("other.bmp")), std::make_pair(5, 3));
+    EXPECT_EQ(Listing(folder), "other.bmp r.bmp");
+}
+
+// The null device takes the bytes as a stream, and no file is made for it.
+TEST_F(WindowsFiles, NullDeviceTakesTheBytes) {
+    ASSERT_TRUE(SetCurrentDir(Utf8(folder)));
+    EXPECT_TRUE(IsStream("NUL"));
+    Save("NUL", 5, 3);
+    EXPECT_EQ(Listing(folder), "");
+    EXPECT_FALSE(IsStream(At("missing.bmp")));
+}
+
+// One file by its names: the same volume and file index, whatever the
+// spelling; another file, or none, is not the same.
+TEST_F(WindowsFiles, SameFileIsTheSameWhateverItsSpelling) {
+    Save(At("a.bmp"), 2, 2);
+    Save(At("b.bmp"), 2, 2);
+    ASSERT_TRUE(CreateDir(At("sub")));
+    EXPECT_TRUE(SameFile(At("a.bmp"), At("sub\\..\\a.bmp")));
+    EXPECT_TRUE(SameFile(At("a.bmp"), At("A.BMP")));
+    EXPECT_TRUE(SameFile(At("a.bmp"), Utf8(folder) + "/a.bmp"));
+    EXPECT_FALSE(SameFile(At("a.bmp"), At("b.bmp")));
+    EXPECT_FALSE(SameFile(At("a.bmp"), At("missing.bmp")));
+    EXPECT_FALSE(SameFile(At("missing.bmp"), At("missing.bmp")));
+}
+
 TEST_F(WindowsFiles, BytesThatTextModeWouldChangeAreReadAndWrittenAsTheyAre) {
     // 0x1A ends a text-mode read, 0x0A gains a 0x0D before it in a text-mode
     // write, and 0x0D 0x0A loses its 0x0D in a text-mode read.
@@ -121,8 +177,34 @@ TEST_F(WindowsFiles, CyrillicNamesAreTheNamesOnTheDisk) {
     EXPECT_EQ(SizeOf(map), std::make_pair(4, 3));
     ASSERT_TRUE(SetCurrentDir(dir));
     EXPECT_EQ(GetCurrentDir(), dir);
-    EXPECT_EQ(AbsolutePath("карта.bmp"), map);
+    EXPECT_TRUE(FileExists("карта.bmp"));
     SetCurrentDir(Utf8(folder));
+}
+
+// An installed wizard's first start copies the samples, folders and all, into
+// the user's folder; a later start keeps what the user changed and adds what
+// is missing.
+TEST_F(WindowsFiles, TheUsersFolderGetsTheSamplesAndKeepsTheUsersFiles) {
+    fs::create_directories(folder / "samples" / "maps");
+    std::ofstream(folder / "samples" / "maps" / "a.bmp") << "sample a";
+    std::ofstream(folder / "samples" / "maps" / "b.bmp") << "sample b";
+    std::ofstream(folder / "samples" / "top.bmp") << "sample top";
+    const auto read = [](const fs::path& path) {
+        std::ifstream in(path);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const fs::path user = folder / "Local" / "stereogram";
+
+    MakeUserDataFolder(At("Local\\stereogram"), At("samples"));
+    EXPECT_EQ(read(user / "maps" / "a.bmp"), "sample a");
+    EXPECT_EQ(read(user / "maps" / "b.bmp"), "sample b");
+    EXPECT_EQ(read(user / "top.bmp"), "sample top");
+
+    std::ofstream(user / "maps" / "a.bmp") << "the user's own";
+    fs::remove(user / "maps" / "b.bmp");
+    MakeUserDataFolder(At("Local\\stereogram"), At("samples"));
+    EXPECT_EQ(read(user / "maps" / "a.bmp"), "the user's own");
+    EXPECT_EQ(read(user / "maps" / "b.bmp"), "sample b");
 }
 
 TEST_F(WindowsFiles, NamesLongerThanTheSystemsLimitWork) {
@@ -145,30 +227,6 @@ TEST_F(WindowsFiles, NamesLongerThanTheSystemsLimitWork) {
     // names need: removed here, deepest first.
     _wunlink(LongName(map).c_str());
     for (; dir.size() > Utf8(folder).size(); dir.resize(dir.rfind('\\'))) _wrmdir(LongName(dir).c_str());
-}
-
-TEST(WindowsPaths, RootedDriveAndUncNamesAreAbsoluteTheRestFromTheCurrentFolder) {
-    const std::string current = GetCurrentDir();
-    ASSERT_GE(current.size(), 3u);
-    ASSERT_EQ(current[1], ':') << current;
-    const std::string drive = current.substr(0, 2);
-    const std::string here = current.ends_with('\\') ? current : current + "\\";
-    const struct { const char* name; std::string absolute; } cases[] = {
-        {"", ""},
-        {"C:\\maps\\cup.bmp", "C:\\maps\\cup.bmp"},
-        {"c:/maps/cup.bmp", "c:\\maps\\cup.bmp"},
-        {"D:cup.bmp", "D:cup.bmp"},  // a drive's own current folder is the system's to apply
-        {"\\\\server\\share\\cup.bmp", "\\\\server\\share\\cup.bmp"},
-        {"//server/share/cup.bmp", "\\\\server\\share\\cup.bmp"},
-        {"\\tmp\\cup.bmp", drive + "\\tmp\\cup.bmp"},  // rooted: on the current drive
-        {"/tmp/cup.bmp", drive + "\\tmp\\cup.bmp"},
-        {"cup.bmp", here + "cup.bmp"},
-        {"deepmaps/cup.bmp", here + "deepmaps\\cup.bmp"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(AbsolutePath(c.name), c.absolute);
-    }
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ const RecoveryCase kCases[] = {
          fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
          return "Cannot create file " + result;
      },
-     kSaving, "ro/out.bmp", "ro", "out.bmp",
+     kBeforeTheStages, "ro/out.bmp", "ro", "out.bmp",
      [](const TemporaryFolder& f) {
          fs::permissions(f.Path("ro").c_str(), fs::perms::owner_all);
          fs::permissions(f.Path("ro/out.bmp").c_str(), fs::perms::owner_read | fs::perms::owner_write);
@@ -60,6 +60,34 @@ TEST_F(WizardTest, RunWithoutMemoryForItsDepthGridShowsOutOfMemory) {
     });
     EXPECT_EQ(report, "Out of memory\nОбработка карты глубины... В процессе\nНачать enabled");
     EXPECT_EQ(Listing(folder.Path("").c_str()), "huge.bmp map.bmp");
+}
+
+// A 32-bit map is decoded by page 1's check: when its 400 MB find no memory
+// there, the box says so in the platform's words, not that the file is no
+// BMP, and page 1 stays usable.
+TEST_F(WizardTest, CheckWithoutMemoryForTheMapShowsOutOfMemory) {
+    const AnsiString huge = folder.Path("huge32.bmp");
+    constexpr std::uint32_t kSide = 10000, kPixelBytes = 4 * kSide * kSide;
+    std::string head(54, '\0');
+    const auto put = [&head](std::size_t at, std::uint32_t value) {
+        for (int i = 0; i < 4; ++i) head[at + i] = static_cast<char>(value >> (8 * i));
+    };
+    head[0] = 'B', head[1] = 'M';
+    put(2, 54 + kPixelBytes), put(10, 54), put(14, 40), put(18, kSide), put(22, kSide);
+    head[26] = 1, head[28] = 32;
+    WriteBytes(huge.c_str(), head);
+    fs::resize_file(huge.c_str(), 54 + std::uintmax_t{kPixelBytes});
+    const std::string report = file_safety::InChild([&] {
+        if (!file_safety::LimitAddressSpace(std::size_t{256} << 20)) return std::string("(no limit)");
+        headless.AnswerNextBox(mrOk);
+        WizardStep1Form->DMFileName->SetText(huge);
+        WizardStep1Form->ResultFileName->SetText(folder.Path("out.bmp"));
+        Application->HandleEvent([] { WizardStep1Form->NextButton->Click(); });
+        std::string seen;
+        for (const auto& box : headless.Boxes()) seen += box.text + "\n";
+        return seen + (WizardStep1Form->Visible() ? "page 1" : "another page");
+    });
+    EXPECT_EQ(report, "Out of memory\npage 1");
 }
 #endif
 
