@@ -306,7 +306,7 @@ point $((WIDTH / 2)) $((HEIGHT / 2))
 xdotool key Return
 expect_clean_ending
 result="$APP/rendered/cup.bmp"
-(cd "$APP" && "$bin_dir/stereogram" --quality "$keyboard_quality" deepmaps/cup.bmp "$WORK/cli.bmp") \
+(cd "$APP" && "${STEREOGRAM:-$bin_dir/stereogram}" --quality "$keyboard_quality" deepmaps/cup.bmp "$WORK/cli.bmp") \
   >"$WORK/cli.log" 2>&1 || { cat "$WORK/cli.log"; fail "the command line failed"; }
 cmp "$result" "$WORK/cli.bmp" || fail "the stereogram set by the keyboard differs from the command line's at quality $keyboard_quality"
 echo "PASS: the wizard saved the textured stereogram of quality $quality through the file dialogs, ended with status 0, and ended as well with its error box open; the keyboard alone went round page 1 and set page 2's quality to $keyboard_quality${WINDOW_MANAGER:+ (under $WINDOW_MANAGER)}"
