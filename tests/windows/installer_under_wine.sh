@@ -35,7 +35,7 @@ rm -rf "$user_folder"
 wineserver -w
 wine msiexec /i "$msi" /qn || fail "msiexec /i failed with status $?"
 for file in bin/stereogram-wizard.exe bin/stereogram.exe share/stereogram/deepmaps/cup.bmp \
-  share/stereogram/textures/02.bmp README.txt LICENSE.txt licences/stb.txt licences/mingw-w64.txt \
+  share/stereogram/textures/02.bmp README.txt LICENSE.txt licences/zlib.txt licences/mingw-w64.txt \
   licences/gcc-runtime.txt; do
   [ -s "$installed/$file" ] || fail "the installer put no $file in $installed"
 done

@@ -41,6 +41,16 @@ shoot() {
 
 # One generation through the three pages; the texture ticked on page 1 when
 # the argument says so, screenshots taken on the run without it.
+# Page 3 through its run: the list (4, 22, 483 × 189 less its edge) shows
+# four summary lines, then "Начать" adds the five stages and the elapsed time.
+run_on_page3() {
+  wait_for_window "Шаг 3: Генерация стереограммы"
+  local list_area=(6 24 479 185)
+  wait_for_lines "${list_area[@]}" 4
+  click 119 250  # "Начать"
+  wait_for_lines "${list_area[@]}" 6
+}
+
 generate() {
   local texture=$1 result
   # Wine's desktop process keeps the display of the program that started it:
@@ -61,13 +71,7 @@ generate() {
   [ "$texture" = yes ] || shoot win32-page2.png
   click 119 250
 
-  # The list (4, 22, 483 × 189 less its edge): four summary lines, then the
-  # five stages and the elapsed time.
-  wait_for_window "Шаг 3: Генерация стереограммы"
-  local list_area=(6 24 479 185)
-  wait_for_lines "${list_area[@]}" 4
-  click 119 250  # "Начать"
-  wait_for_lines "${list_area[@]}" 6
+  run_on_page3
   [ -s "$result" ] || fail "no result after the run's last line"
   [ "$texture" = yes ] || shoot win32-page3.png
 
@@ -123,11 +127,7 @@ keyboard() {
   xdotool key --delay 100 Tab Tab Tab Tab space shift+Tab space space space
   sleep 0.5
   click 119 250
-  wait_for_window "Шаг 3: Генерация стереограммы"
-  local list_area=(6 24 479 185)
-  wait_for_lines "${list_area[@]}" 4
-  click 119 250  # "Начать"
-  wait_for_lines "${list_area[@]}" 6
+  run_on_page3
   "$linux_bin/stereogram" --quality 40 "$APP/deepmaps/cup.bmp" "$WORK/cli.bmp" >/dev/null ||
     fail "the Linux command line failed"
   cmp -s "$APP/rendered/cup.bmp" "$WORK/cli.bmp" || fail "the quality set by the keyboard is not 40"

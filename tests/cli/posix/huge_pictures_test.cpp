@@ -8,32 +8,14 @@
 #include "cli/HostileFiles.h"
 #include "cli/PictureFiles.h"
 #include "support/Pictures.h"
+#include "support/LargestBlock.h"
 #include "support/ProcessLimits.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <atomic>
-
-// From the sanitizer runtime; GCC installs no header that declares it.
-extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*, std::size_t),
-                                                         void (*free_hook)(const volatile void*));
-#endif
 
 namespace {
 
 using namespace hostile_files;
 
-#if defined(__SANITIZE_ADDRESS__)
-// The largest single block asked of the allocator while watching is on.
-std::atomic<bool> watching{false};
-std::atomic<std::size_t> largestBlock{0};
-void NoteBlock(const volatile void*, std::size_t size) {
-    if (!watching) return;
-    std::size_t seen = largestBlock;
-    while (size > seen && !largestBlock.compare_exchange_weak(seen, size)) {
-    }
-}
-void ForgetBlock(const volatile void*) {}
-#endif
 
 #if !defined(__SANITIZE_ADDRESS__)
 std::string Sparse(const fs::path& path, int width, int height) {
@@ -126,19 +108,17 @@ TEST_F(HostileFilesTest, HugePicturesAreRefusedWithinBoundedMemory) {
 #if defined(__SANITIZE_ADDRESS__)
     // Here the allocator can say what was asked of it: for the claims of
     // tiny files, no block near the claimed size, not even one that failed.
-    static const bool hooked = __sanitizer_install_malloc_and_free_hooks(NoteBlock, ForgetBlock) != 0;
-    ASSERT_TRUE(hooked);
     for (const std::string& claim : claims) {
         SCOPED_TRACE(claim);
-        largestBlock = 0;
-        watching = true;
+        LargestBlock watch;
+        ASSERT_TRUE(watch.Watch());
         const Outcome outcome = Call({"--texture", claim, claim, (folder / "r.bmp").string()});
-        watching = false;
+        const std::size_t largest = watch.Stop();
         EXPECT_EQ(outcome.status, 2);
         // The file is read whole (a few kilobytes) and the refusal is text:
         // 1 MB is far above both and far below even 400 MB of 8-bit rows.
-        EXPECT_GT(largestBlock.load(), 0u) << "the hook saw nothing: it proves nothing";
-        EXPECT_LT(largestBlock.load(), std::size_t{1} << 20);
+        EXPECT_GT(largest, 0u) << "the hook saw nothing: it proves nothing";
+        EXPECT_LT(largest, std::size_t{1} << 20);
     }
 #endif
 }

@@ -2,18 +2,12 @@
 // saved through the same temporary file as the BMP.
 #include <gtest/gtest.h>
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <atomic>
-
-// From the sanitizer runtime; GCC installs no header that declares it.
-extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*, std::size_t),
-                                                         void (*free_hook)(const volatile void*));
-#endif
 
 #include "cli/CliFixture.h"
 #include "PictureLoader.h"
 #include "PngWriter.h"
 #include "support/Pictures.h"
+#include "support/LargestBlock.h"
 #include "support/ProcessLimits.h"
 
 namespace {
@@ -89,17 +83,6 @@ TEST_F(PngOutTest, AFailedPngSaveKeepsTheEarlierFile) {
 }
 
 #if defined(__SANITIZE_ADDRESS__)
-// The largest single block asked of the allocator while watching is on.
-std::atomic<bool> watching{false};
-std::atomic<std::size_t> largestBlock{0};
-void NoteBlock(const volatile void*, std::size_t size) {
-    if (!watching) return;
-    std::size_t seen = largestBlock;
-    while (size > seen && !largestBlock.compare_exchange_weak(seen, size)) {
-    }
-}
-void ForgetBlock(const volatile void*) {}
-
 // The PNG writer works from a row at a time, whatever the picture's size:
 // the earlier encoder copied the picture whole and grew a buffer of the
 // whole file without checking its allocations, which ended large results
@@ -111,17 +94,15 @@ TEST(PngWriterTest, WritesRowByRowWithoutACopyOfThePicture) {
     picture.SetHeight(2000);  // 12 MB of rows
     for (int y = 0; y < 2000; ++y)
         for (int i = 0; i < 6000; ++i) picture.ScanLine(y)[i] = static_cast<std::uint8_t>(i * 7 + y * 13);
-    static const bool hooked = __sanitizer_install_malloc_and_free_hooks(NoteBlock, ForgetBlock) != 0;
-    ASSERT_TRUE(hooked);
     std::size_t written = 0;
-    largestBlock = 0;
-    watching = true;
+    LargestBlock watch;
+    ASSERT_TRUE(watch.Watch());
     WritePng(picture, [&written](const std::uint8_t*, std::size_t size) { written += size; });
-    watching = false;
+    const std::size_t largest = watch.Stop();
     EXPECT_GT(written, 1000u);
     // zlib's state and the buffers of a row and of a chunk: well under 1 MB.
-    EXPECT_GT(largestBlock.load(), 0u) << "the hook saw nothing: it proves nothing";
-    EXPECT_LT(largestBlock.load(), std::size_t{1} << 20);
+    EXPECT_GT(largest, 0u) << "the hook saw nothing: it proves nothing";
+    EXPECT_LT(largest, std::size_t{1} << 20);
 }
 #endif
 
