@@ -1,8 +1,8 @@
 # make run   builds the program and makes the sample stereogram
 # make test  builds and runs every test, then again under the sanitizers, then
-#            the Windows build's under Wine (the installer's too), then fuzzes
-#            each reader (BMP, PNG, JPEG, TGA, PGM/PPM), the PNG writer and the
-#            reveal for a few seconds
+#            the Windows build's under Wine (the installer's too), then the
+#            arm64 build's under qemu-user, then fuzzes each reader (BMP, PNG,
+#            JPEG, TGA, PGM/PPM), the PNG writer and the reveal for a few seconds
 # make bench times the engine's stages, the command line's frames and reveal,
 #            and the whole command beside a peer and beside the Windows
 #            build's under Wine
@@ -12,14 +12,21 @@
 #            and Wine first; the samples come from the Linux build) and zips it
 #            with a readme and the licences: build-windows/stereogram-windows.zip
 # make msi   the Windows installer, build-windows/stereogram.msi (Debian's wixl)
+# make arm64 cross-builds for arm64 Linux into build-arm64/ (installs the
+#            aarch64 compiler, qemu-user and the arm64 libraries first; the
+#            samples come from the x86-64 build) and packages it
+#            build-arm64/stereogram_<version>_arm64.deb
+# make verify-depths proves the depth arithmetic equal to the x87 unit's for
+#            every colour at every Quality (minutes, on all cores)
 # make docs  draws the README's command-line pictures into docs/beyond
 BUILD := build
 ASAN_BUILD := build-asan
 WINDOWS_BUILD := build-windows
+ARM64_BUILD := build-arm64
 JOBS := $(shell nproc)
 FUZZ_SECONDS := 120
 
-.PHONY: deps build run test test-asan test-windows bench fuzz docs package windows msi clean
+.PHONY: deps build run test test-asan test-windows test-arm64 verify-depths bench fuzz docs package windows msi arm64 clean
 
 deps:
 	@bash tools/install-deps.sh
@@ -37,6 +44,7 @@ test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	@$(MAKE) --no-print-directory test-asan
 	@$(MAKE) --no-print-directory test-windows
+	@$(MAKE) --no-print-directory test-arm64
 	@echo "Fuzzing the readers, the PNG writer and the reveal for 4 seconds each"
 	@JOBS=$(JOBS) bash tests/fuzz/run.sh 4 >$(BUILD)/fuzz.log 2>&1 || { tail -40 $(BUILD)/fuzz.log; exit 1; }
 
@@ -47,6 +55,13 @@ test-asan: deps
 
 test-windows: msi
 	@cd $(WINDOWS_BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The suites case by case, the command line and the wizard, each under qemu-user.
+test-arm64: arm64
+	@cd $(ARM64_BUILD) && ctest --output-on-failure -j $(JOBS)
+
+verify-depths: build
+	@$(BUILD)/bin/verify_depths
 
 bench: build windows
 	@$(BUILD)/bin/engine_bench
@@ -75,9 +90,19 @@ windows: build
 	@bash packaging/windows/downloads.sh zip $(WINDOWS_BUILD) >/dev/null
 	@echo "The Windows programs are in $(WINDOWS_BUILD)/bin, and zipped in $(WINDOWS_BUILD)/stereogram-windows.zip"
 
+# The samples and the icon are the x86-64 build's: one set of pictures for
+# every processor.
+arm64: build
+	@bash tools/install-deps.sh arm64
+	@cmake -S . -B $(ARM64_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	  -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake >/dev/null
+	@cmake --build $(ARM64_BUILD) -j $(JOBS)
+	@cd $(ARM64_BUILD) && cpack >/dev/null
+	@echo "The arm64 programs are in $(ARM64_BUILD)/bin, packaged in $$(ls $(ARM64_BUILD)/*_arm64.deb)"
+
 msi: windows
 	@bash packaging/windows/downloads.sh msi $(WINDOWS_BUILD) $(BUILD) >/dev/null
 	@echo "The Windows installer is $(WINDOWS_BUILD)/stereogram.msi"
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(WINDOWS_BUILD) build-fuzz
+	rm -rf $(BUILD) $(ASAN_BUILD) $(WINDOWS_BUILD) $(ARM64_BUILD) build-fuzz

@@ -1,6 +1,7 @@
 // The engine's stages one by one, and whole runs, on a generated depth map of
 // N × N pixels (N = 2000 unless STEREOGRAM_BENCH_SIZE says otherwise), stored
-// as the 8-bit grey BMP that depth maps usually are.
+// as the 8-bit grey BMP that depth maps usually are; the depth stage also on a
+// 24-bit map whose neighbouring pixels all differ.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -41,6 +42,27 @@ const std::string& DepthMapFile() {
     return path;
 }
 
+// The same dome as a 24-bit map in which no two neighbours share a colour:
+// blue the depth, green and red the column and the row, so that the depth of
+// every pixel is computed.
+const std::string& ColourDepthMapFile() {
+    static const std::string path = [] {
+        std::unique_ptr<TBitmap> grey;
+        LoadBitmapFile(DepthMapFile(), grey);
+        grey->SetPixelFormat(pf24bit);
+        for (int y = 0; y < Size(); ++y)
+            for (int x = 0; x < Size(); ++x) {
+                std::uint8_t* pixel = grey->ScanLine(y) + 3 * x;
+                pixel[1] = static_cast<std::uint8_t>(x);
+                pixel[2] = static_cast<std::uint8_t>(y * 7);
+            }
+        const std::string name = Folder() + "/colour-map.bmp";
+        grey->SaveToFile(name);
+        return name;
+    }();
+    return path;
+}
+
 // A texture as tall as the map, saved as a 24-bit file.
 const std::string& TextureFile() {
     static const std::string path = [] {
@@ -60,12 +82,12 @@ const std::string& TextureFile() {
 // A module as the run leaves it before the stage under test.
 struct Prepared {
     TModule module{nullptr};
-    explicit Prepared(bool withGrid) {
+    explicit Prepared(bool withGrid, const std::string& map = DepthMapFile()) {
         module.Quality = 120;
         module.PixelsPerCm = kRunPixelsPerCm;
         module.EyeSeparation = kRunEyeSeparation;
         module.ViewDistance = kRunViewDistance;
-        LoadBitmapFile(DepthMapFile(), module.DepthMap);
+        LoadBitmapFile(map, module.DepthMap);
         module.ImageWidth = module.DepthMap->Width();
         module.ImageHeight = module.DepthMap->Height();
         module.Stereogram = std::make_unique<TBitmap>();
@@ -90,6 +112,12 @@ void Load(benchmark::State& state) {
 
 void ProcessDepthMap(benchmark::State& state) {
     Prepared p(false);
+    for (auto _ : state) p.module.ProcessDepthMap();
+    SetPixels(state);
+}
+
+void ProcessColourDepthMap(benchmark::State& state) {
+    Prepared p(false, ColourDepthMapFile());
     for (auto _ : state) p.module.ProcessDepthMap();
     SetPixels(state);
 }
@@ -143,6 +171,7 @@ void RunTextured(benchmark::State& state) { WholeRun(state, true); }
 
 BENCHMARK(Load)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(ProcessDepthMap)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(ProcessColourDepthMap)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(GenerateRandomDot)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(GenerateTextured)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(Save)->Unit(benchmark::kMillisecond)->UseRealTime();

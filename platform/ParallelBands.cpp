@@ -11,8 +11,6 @@
 #include <thread>
 #include <vector>
 
-#include "FloatPrecision.h"
-
 namespace {
 
 // One call's bands, shared by the caller and the workers under the pool's lock.
@@ -27,10 +25,7 @@ struct Job {
     int finished = 0;  // bands done
     std::vector<std::exception_ptr> errors;
 
-    // Each band at 64-bit precision, on whichever thread takes it: bands
-    // compute depths, and a thread may have started at 53 bits.
     void Run(int band) {
-        const ExtendedPrecision precision;
         try {
             (*work)(static_cast<int>(static_cast<long long>(count) * band / bands),
                     static_cast<int>(static_cast<long long>(count) * (band + 1) / bands));

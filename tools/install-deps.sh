@@ -4,6 +4,8 @@
 #   tools/install-deps.sh          the Linux build
 #   tools/install-deps.sh windows  the Linux build and the Windows cross-build
 #                                  with Wine to run it (make windows)
+#   tools/install-deps.sh arm64    the Linux build and the arm64 cross-build
+#                                  with qemu-user to run it (make arm64)
 set -euo pipefail
 packages=(
   g++ clang cmake ninja-build make
@@ -21,6 +23,16 @@ if [ "${1:-}" = windows ]; then
   # to read it.
   packages+=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 fonts-wine googletest zip libz-mingw-w64-dev
              wixl msitools)
+fi
+if [ "${1:-}" = arm64 ]; then
+  # Debian's aarch64 compiler, qemu-user that runs its programs, and the
+  # libraries the build links as arm64 packages beside their amd64 twins
+  # (multiarch: dpkg learns the architecture first).
+  packages+=(g++-aarch64-linux-gnu qemu-user
+    libfltk1.3-dev:arm64 libgtest-dev:arm64 libpng-dev:arm64 libjpeg62-turbo-dev:arm64 zlib1g-dev:arm64)
+  if ! dpkg --print-foreign-architectures | grep -qx arm64; then
+    if [ "$(id -u)" -eq 0 ]; then dpkg --add-architecture arm64; else sudo dpkg --add-architecture arm64; fi
+  fi
 fi
 missing=()
 for p in "${packages[@]}"; do

@@ -23,6 +23,8 @@
 #   BIN_DIR holds stereogram-wizard, stereogram, deepmaps/ and textures/;
 #   with APP_DIR, BIN_DIR holds the installed programs and APP_DIR is the
 #   folder the wizard works in, where it puts the samples and the result.
+# STEREOGRAM, when set, is the command line that the result is compared with
+# (another build's), WIZARD_LAUNCHER what starts the wizard (x_session.sh).
 set -euo pipefail
 source "$(dirname "$0")/x_session.sh"
 bin_dir=$(cd "${1:?usage: wizard_e2e.sh BIN_DIR [APP_DIR]}" && pwd)
@@ -85,10 +87,15 @@ expect_controls_stay_when_grown() {
     sleep 0.1
   done
   [ "$(client_size)" = "$((WIDTH + 200))x$((HEIGHT + 120))" ] || fail "$1 could not be made larger"
-  sleep 0.3
-  design_area "$WORK/grown.ppm"
+  # Once repainted (slowly under an emulator), it must look as before.
+  local same=""
+  for ((i = 0; i < timeout_s * 10; i++)); do
+    sleep 0.1
+    design_area "$WORK/grown.ppm"
+    cmp -s "$WORK/before.ppm" "$WORK/grown.ppm" && { same=1; break; }
+  done
   xdotool windowsize "$WIN" "$WIDTH" "$HEIGHT"
-  cmp -s "$WORK/before.ppm" "$WORK/grown.ppm" || fail "$1 changed inside its design area when it grew"
+  [ -n "$same" ] || fail "$1 changed inside its design area when it grew"
   sleep 0.3
 }
 
@@ -225,7 +232,7 @@ xdotool key Return
 expect_clean_ending
 
 # The same stereogram from the command line, for the same quality and texture.
-(cd "$APP" && "$bin_dir/stereogram" --quality "$quality" --texture textures/02.bmp deepmaps/cup.bmp "$WORK/cli.bmp") \
+(cd "$APP" && "${STEREOGRAM:-$bin_dir/stereogram}" --quality "$quality" --texture textures/02.bmp deepmaps/cup.bmp "$WORK/cli.bmp") \
   >"$WORK/cli.log" 2>&1 || { cat "$WORK/cli.log"; fail "the command line failed"; }
 cmp "$result" "$WORK/cli.bmp" || fail "the wizard's stereogram differs from the command line's at quality $quality"
 x_session_stop
@@ -299,7 +306,7 @@ point $((WIDTH / 2)) $((HEIGHT / 2))
 xdotool key Return
 expect_clean_ending
 result="$APP/rendered/cup.bmp"
-(cd "$APP" && "$bin_dir/stereogram" --quality "$keyboard_quality" deepmaps/cup.bmp "$WORK/cli.bmp") \
+(cd "$APP" && "${STEREOGRAM:-$bin_dir/stereogram}" --quality "$keyboard_quality" deepmaps/cup.bmp "$WORK/cli.bmp") \
   >"$WORK/cli.log" 2>&1 || { cat "$WORK/cli.log"; fail "the command line failed"; }
 cmp "$result" "$WORK/cli.bmp" || fail "the stereogram set by the keyboard differs from the command line's at quality $keyboard_quality"
 echo "PASS: the wizard saved the textured stereogram of quality $quality through the file dialogs, ended with status 0, and ended as well with its error box open; the keyboard alone went round page 1 and set page 2's quality to $keyboard_quality${WINDOW_MANAGER:+ (under $WINDOW_MANAGER)}"

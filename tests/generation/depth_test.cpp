@@ -95,6 +95,21 @@ TEST(Separation, WithTheRunsViewingConstants) {
     }
 }
 
+// Over the depths 0 … 5000 the extended steps give what the same formula
+// gives in double precision: an oracle that every processor computes alike.
+TEST(Separation, UpTo5000AsTheFormulaInDoublePrecision) {
+    TModule module(nullptr);
+    module.PixelsPerCm = kRunPixelsPerCm;
+    module.EyeSeparation = kRunEyeSeparation;
+    module.ViewDistance = kRunViewDistance;
+    const double a = static_cast<double>(kRunPixelsPerCm) * kRunEyeSeparation;
+    const double b = static_cast<double>(kRunPixelsPerCm) * kRunViewDistance;
+    for (int z = 0; z <= 5000; ++z) {
+        const float q = static_cast<float>(a * z / (z + b));
+        ASSERT_EQ(module.Separation(z), static_cast<int>(static_cast<double>(q) + 0.5)) << z;
+    }
+}
+
 TEST(ProcessDepthMap, FillsTheGridFromEveryPixel) {
     TModule module(nullptr);
     module.Quality = 400;

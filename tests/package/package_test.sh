@@ -8,6 +8,10 @@
 # that home and equal the command line's. Nothing may change in the root.
 #
 # usage: package_test.sh BUILD_DIR VERSION
+# Another processor's build: DEB_ARCHITECTURE names the package's
+# architecture (amd64 unless set), LAUNCHER what runs its programs
+# (qemu-aarch64), STEREOGRAM a command line of this machine's that the
+# wizard's result is compared with.
 # Run as root, the programs run as the user nobody (without such a user the
 # test is skipped, exit 77), and the wizard once more as root itself.
 set -euo pipefail
@@ -38,7 +42,9 @@ chmod 755 "$work"
 
 # The package, made into a folder of its own so that make package's is left as it is.
 (cd "$build" && cpack -G DEB -B "$work/out") >"$work/cpack.log" 2>&1 || show_and_fail "$work/cpack.log" "cpack failed"
-deb="$work/out/stereogram_${version}_amd64.deb"
+deb="$work/out/stereogram_${version}_${DEB_ARCHITECTURE:-amd64}.deb"
+launcher=${LAUNCHER:-}
+[ -z "$launcher" ] || export WIZARD_LAUNCHER=$launcher
 [ -f "$deb" ] || { ls "$work/out" >&2; fail "no $(basename "$deb")"; }
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "the package's version is not $version"
 
@@ -78,7 +84,7 @@ grep -q '^Categories=Graphics;' "$entry" || fail "the menu entry is not among th
 page="$work/stereogram.1.txt"
 MANWIDTH=200 man -E UTF-8 -l "$share/man/man1/stereogram.1.gz" >"$page" 2>"$work/man.log" ||
   show_and_fail "$work/man.log" "man cannot format stereogram.1"
-for option in $("$root/usr/bin/stereogram" --help | grep -oE -- '--[a-z]+' | sort -u); do
+for option in $($launcher "$root/usr/bin/stereogram" --help | grep -oE -- '--[a-z]+' | sort -u); do
   grep -q -- "$option" "$page" || fail "the manual page does not name $option"
 done
 grep -q 'EXIT STATUS' "$page" || fail "the manual page gives no exit status"
@@ -95,11 +101,11 @@ run() { as_user env -u XDG_DATA_HOME HOME="$home" "$@"; }
 # The command line on the installed sample, a relative result taken from the
 # folder it was started in; relative names given from the samples' folder
 # give the same picture. It makes no folder of the user's.
-run bash -c 'cd "$1/start" && "$2/stereogram" "$3/deepmaps/cup.bmp" out/cup.bmp' _ "$home" "$root/usr/bin" \
-  "$share/stereogram" >"$work/cli.log" 2>&1 || show_and_fail "$work/cli.log" "the installed command line failed"
+run bash -c 'cd "$1/start" && $4 "$2/stereogram" "$3/deepmaps/cup.bmp" out/cup.bmp' _ "$home" "$root/usr/bin" \
+  "$share/stereogram" "$launcher" >"$work/cli.log" 2>&1 || show_and_fail "$work/cli.log" "the installed command line failed"
 [ -s "$home/start/out/cup.bmp" ] || fail "the command line's result is not in the folder it was started in"
-run bash -c 'cd "$1" && "$2/stereogram" deepmaps/cup.bmp "$3"' _ "$share/stereogram" "$root/usr/bin" \
-  "$home/relative.bmp" >"$work/cli.log" 2>&1 || show_and_fail "$work/cli.log" "the command line failed on relative names"
+run bash -c 'cd "$1" && $4 "$2/stereogram" deepmaps/cup.bmp "$3"' _ "$share/stereogram" "$root/usr/bin" \
+  "$home/relative.bmp" "$launcher" >"$work/cli.log" 2>&1 || show_and_fail "$work/cli.log" "the command line failed on relative names"
 cmp "$home/start/out/cup.bmp" "$home/relative.bmp" || fail "relative names gave another picture"
 [ ! -e "$home/.local" ] || fail "the command line made $home/.local"
 

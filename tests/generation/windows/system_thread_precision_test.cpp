@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "SystemThread.h"
-#include "generation/PrecisionCheck.h"
+#include "generation/x86_64/PrecisionCheck.h"
 
 namespace {
 
 using namespace precision_check;
 
-TEST(ExtendedPrecision, DepthsOnAThreadThatTheSystemStartedAreTheExtendedOnes) {
+TEST(X87Precision, DepthsOnAThreadThatTheSystemStartedAreTheExtendedOnes) {
     unsigned short startedWith = 0;
     std::string report;
     ASSERT_TRUE(RunOnSystemThread([&] {

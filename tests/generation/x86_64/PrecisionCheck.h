@@ -1,22 +1,19 @@
 #pragma once
-// The depth arithmetic on a thread of its own: grey 153 at Quality 10 is depth
-// 205 in extended precision and 206 in double (the whole product comes out
-// one less), so a thread left at 53 bits shows in every pixel.
+// The depths on a thread whatever its x87 precision: grey 153 at Quality 10
+// is depth 205 in extended precision and 206 in double (the whole product
+// comes out one less), so depths that followed the thread's rounding at 53
+// bits would show in every pixel.
 #include <cstdint>
 #include <memory>
 #include <string>
 
 #include "Data.h"
+#include "X87Reference.h"
 
 namespace precision_check {
 
-// Bits 8 and 9 of the x87 control word.
-inline unsigned short PrecisionControl() {
-    unsigned short word;
-    __asm__ volatile("fnstcw %0" : "=m"(word));
-    return word & 0x0300;
-}
-constexpr unsigned short k53Bits = 0x0200, k64Bits = 0x0300;
+using x87::k53Bits;
+using x87::PrecisionControl;
 
 // Depths of a grey-153 map tall enough to be split into bands for the band
 // workers, made on the calling thread; empty when every depth is 205 and the
