@@ -10,21 +10,7 @@
 #include "ClassicWidgets.h"
 #include "Exception.h"
 #include "Form.h"
-
-namespace {
-
-// The control's place in its window's coordinates: FLTK places every widget
-// relative to the window, the components relative to their parent.
-void WindowPlace(const TControl& control, int& x, int& y) {
-    x = control.Left();
-    y = control.Top();
-    for (const TWinControl* p = control.Parent(); p && !dynamic_cast<const TForm*>(p); p = p->Parent()) {
-        x += p->Left();
-        y += p->Top();
-    }
-}
-
-}  // namespace
+#include "PeerRules.h"
 
 FltkPeer::FltkPeer(TControl& control, Fl_Widget* widget) : control_(control), widget_(widget) {
     Fl::watch_widget_pointer(widget_);
@@ -38,16 +24,14 @@ FltkPeer::~FltkPeer() {
 Fl_Widget* FltkPeer::FocusWidget() const { return control_.CanFocus() ? widget_ : nullptr; }
 
 void FltkPeer::MirrorAll() {
-    for (Change what : {Change::Bounds, Change::Text, Change::Enabled, Change::Visible, Change::Checked,
-                        Change::Position, Change::Range, Change::Items, Change::ItemIndex})
-        Update(what);
+    for (Change what : MirroredChanges) Update(what);
 }
 
 void FltkPeer::Mirror(Change what) {
     switch (what) {
     case Change::Bounds: {
-        int x, y;
-        WindowPlace(control_, x, y);
+        // FLTK places every widget relative to its window.
+        const auto [x, y] = PlaceInForm(control_);
         const int w = control_.Width(), h = control_.Height();
         if (x == widget_->x() && y == widget_->y() && w == widget_->w() && h == widget_->h()) return;
         // What the widget covered is the parent's to repaint.
@@ -283,19 +267,13 @@ private:
         group().redraw();
     }
 
-    // One column of buttons sharing the height below the caption, as the
-    // library lays them out.
     void Arrange() {
-        const int count = group().children();
-        if (count == 0) return;
+        if (group().children() == 0) return;
         fl_font(classic::Font, classic::FontSize);
-        const int textHeight = fl_height();
-        const int room = group().h() - textHeight - 5;
-        const int buttonHeight = room / count;
-        const int topMargin = textHeight + 1 + (room % count) / 2;
-        for (int i = 0; i < count; ++i)
-            group().child(i)->resize(group().x() + 8, group().y() + topMargin + i * buttonHeight,
-                                     group().w() - 10, buttonHeight);
+        const std::vector<PixelRect> places = RadioButtonPlaces(group().w(), group().h(), fl_height(), group().children());
+        for (int i = 0; i < group().children(); ++i)
+            group().child(i)->resize(group().x() + places[i].x, group().y() + places[i].y, places[i].width,
+                                     places[i].height);
     }
 
     static void Chosen(Fl_Widget* button, void* peer) { static_cast<RadioGroupPeer*>(peer)->Chosen(button); }
@@ -316,17 +294,21 @@ public:
 protected:
     void Mirror(Change what) override {
         if (what != Change::Items) return FltkPeer::Mirror(what);
-        // Change only the lines that differ, so the selection and the scroll stay.
-        const TStrings& items = listBox_.Items();
-        for (int i = 0; i < items.Count(); ++i) {
-            const int line = i + 1;
-            if (line > list().size()) list().add(items[i].c_str());
-            else if (items[i] != list().text(line)) list().text(line, items[i].c_str());
-        }
-        while (list().size() > items.Count()) list().remove(list().size());
+        Lines lines{list()};
+        MirrorItems(listBox_.Items(), lines);
     }
 
 private:
+    // The browser counts its lines from 1.
+    struct Lines : ListLines {
+        explicit Lines(ListBox& list) : list(list) {}
+        int Count() const override { return list.size(); }
+        bool Shows(int index, const AnsiString& item) const override { return item == list.text(index + 1); }
+        void Add(const AnsiString& item) override { list.add(item.c_str()); }
+        void Replace(int index, const AnsiString& item) override { list.text(index + 1, item.c_str()); }
+        void RemoveLast() override { list.remove(list.size()); }
+        ListBox& list;
+    };
     ListBox& list() const { return *static_cast<ListBox*>(Widget()); }
     TListBox& listBox_;
 };

@@ -8,6 +8,7 @@
 
 #include "Application.h"
 #include "Form.h"
+#include "PeerRules.h"
 #include "WindowHints.h"
 
 namespace {
@@ -103,8 +104,7 @@ private:
         case FL_Up: forward = false; break;
         default: return 0;
         }
-        if (TWinControl* next = form_.NextTabStop(form_.ActiveControl(), forward))
-            Application->HandleEvent([next] { next->SetFocus(); });
+        MoveFocus(form_, forward);
         return 1;
     }
 
@@ -115,9 +115,7 @@ private:
         const TControl* active = form_.ActiveControl();
         if (const FltkPeer* peer = active ? PeerOf(*active) : nullptr; peer && peer->FocusWidget() == focus)
             return;
-        TWinControl* control = ControlOfFocus(form_, focus);
-        if (control && form_.ActiveControl() != control)
-            Application->HandleEvent([control] { control->SetFocus(); });
+        ReportUserFocus(form_, ControlOfFocus(form_, focus));
     }
 
     TForm& form_;
@@ -145,11 +143,7 @@ void FormPeer::CloseRequested(Fl_Widget*, void* peer) {
 }
 
 void FormPeer::Place() {
-    int left = form_.Left(), top = form_.Top();
-    if (form_.Position == poDesktopCenter) {
-        left = Fl::x() + (Fl::w() - form_.Width()) / 2;
-        top = Fl::y() + (Fl::h() - form_.Height()) / 2;
-    }
+    const auto [left, top] = FormOrigin(form_, {Fl::x(), Fl::y(), Fl::w(), Fl::h()});
     window().resize(left + FrameLeft, top + FrameTop, ClientWidth(form_), ClientHeight(form_));
 }
 
@@ -167,9 +161,7 @@ void FormPeer::Mirror(Change what) {
         } else if (!window().shown()) {
             Place();
             window().show();
-            // The control that had the focus when the form was hidden gets it back.
-            if (TControl* active = form_.ActiveControl())
-                if (FltkPeer* peer = PeerOf(*active)) peer->Update(Change::Focus);
+            RestoreFocus(form_);
         }
         break;
     case Change::Enabled:

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Application.h"
+#include "PeerRules.h"
 #include "Utf16.h"
 
 namespace {
@@ -75,11 +76,7 @@ LRESULT CALLBACK FormPeer::WindowProc(HWND window, UINT message, WPARAM wParam, 
 }
 
 void FormPeer::Place() {
-    int left = form_.Left(), top = form_.Top();
-    if (form_.Position == poDesktopCenter) {
-        left = (GetSystemMetrics(SM_CXSCREEN) - form_.Width()) / 2;
-        top = (GetSystemMetrics(SM_CYSCREEN) - form_.Height()) / 2;
-    }
+    const auto [left, top] = FormOrigin(form_, {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)});
     SetWindowPos(Window(), nullptr, left, top, form_.Width(), form_.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
@@ -100,9 +97,7 @@ void FormPeer::Mirror(Change what) {
         } else if (!IsWindowVisible(Window())) {
             Place();
             ShowWindow(Window(), SW_SHOW);
-            // The control that had the focus when the form was hidden gets it back.
-            if (TControl* active = form_.ActiveControl())
-                if (Win32Peer* peer = PeerOf(*active)) peer->Update(Change::Focus);
+            RestoreFocus(form_);
         }
         break;
     default:
@@ -138,7 +133,7 @@ bool FormPeer::PreTranslate(const MSG& message) {
     switch (message.wParam) {
     case VK_TAB:
         if (GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0) return false;
-        MoveFocus(GetKeyState(VK_SHIFT) >= 0);
+        MoveFocus(form_, GetKeyState(VK_SHIFT) >= 0);
         return true;
     case VK_LEFT:
     case VK_RIGHT:
@@ -148,21 +143,15 @@ bool FormPeer::PreTranslate(const MSG& message) {
         if (SendMessageW(message.hwnd, WM_GETDLGCODE, message.wParam, reinterpret_cast<LPARAM>(&message)) &
             (DLGC_WANTARROWS | DLGC_WANTALLKEYS))
             return false;
-        MoveFocus(message.wParam == VK_RIGHT || message.wParam == VK_DOWN);
+        MoveFocus(form_, message.wParam == VK_RIGHT || message.wParam == VK_DOWN);
         return true;
     default:
         return false;
     }
 }
 
-void FormPeer::MoveFocus(bool forward) {
-    if (TWinControl* next = form_.NextTabStop(form_.ActiveControl(), forward))
-        Application->HandleEvent([next] { next->SetFocus(); });
-}
-
 void FormPeer::ReportFocus(HWND focus) {
     Win32Peer* peer = Win32Peer::Of(focus);
     if (!peer || peer == this) return;
-    auto* control = dynamic_cast<TWinControl*>(&peer->Control());
-    if (control && form_.ActiveControl() != control) Application->HandleEvent([control] { control->SetFocus(); });
+    ReportUserFocus(form_, dynamic_cast<TWinControl*>(&peer->Control()));
 }

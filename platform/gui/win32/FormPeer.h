@@ -31,6 +31,5 @@ protected:
 private:
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     void Place();
-    void MoveFocus(bool forward);
     TForm& form_;
 };
