@@ -64,7 +64,8 @@ const char* ButtonCaption(int result, bool systemCaptions) {
         int result;
         const char* library;
         const char* system;
-    } captions[] = {{mrOk, "OK", "OK"}, {mrCancel, "Cancel", "Отмена"}, {mrYes, "&Yes", "&Да"}, {mrNo, "&No", "&Нет"}};
+    } captions[] = {
+        {mrOk, "OK", "OK"}, {mrCancel, "Cancel", "Отмена"}, {mrYes, "&Yes", "&Да"}, {mrNo, "&No", "&Нет"}};
     for (const auto& c : captions)
         if (c.result == result) return systemCaptions ? c.system : c.library;
     return "?";

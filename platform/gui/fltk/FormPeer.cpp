@@ -66,7 +66,7 @@ public:
         content_->resizable(nullptr);
         end();
         resizable(content_);
-        size_range(FormPeer::FrameLeft + FormPeer::FrameRight, 1);
+        size_range(FltkFormPeer::FrameLeft + FltkFormPeer::FrameRight, 1);
     }
 
     Fl_Group& Content() const { return *content_; }
@@ -123,31 +123,31 @@ private:
     Fl_Group* content_;
 };
 
-FormPeer::FormPeer(TForm& form)
+FltkFormPeer::FltkFormPeer(TForm& form)
     : FltkPeer(form, new FormWindow(form, ClientWidth(form), ClientHeight(form))), form_(form) {
     window().callback(CloseRequested, this);
 }
 
-int FormPeer::ClientWidth(const TForm& form) { return std::max(1, form.Width() - FrameLeft - FrameRight); }
-int FormPeer::ClientHeight(const TForm& form) { return std::max(1, form.Height() - FrameTop - FrameBottom); }
+int FltkFormPeer::ClientWidth(const TForm& form) { return std::max(1, form.Width() - FrameLeft - FrameRight); }
+int FltkFormPeer::ClientHeight(const TForm& form) { return std::max(1, form.Height() - FrameTop - FrameBottom); }
 
-FormWindow& FormPeer::window() const { return *static_cast<FormWindow*>(Widget()); }
+FormWindow& FltkFormPeer::window() const { return *static_cast<FormWindow*>(Widget()); }
 
-Fl_Group* FormPeer::ChildGroup() const { return Widget() ? &window().Content() : nullptr; }
+Fl_Group* FltkFormPeer::ChildGroup() const { return Widget() ? &window().Content() : nullptr; }
 
-void FormPeer::CloseRequested(Fl_Widget*, void* peer) {
+void FltkFormPeer::CloseRequested(Fl_Widget*, void* peer) {
     // FLTK closes a window on Escape too; a page has no cancel button for it.
     if (Fl::event() == FL_SHORTCUT && Fl::event_key() == FL_Escape) return;
-    TForm& form = static_cast<FormPeer*>(peer)->form_;
+    TForm& form = static_cast<FltkFormPeer*>(peer)->form_;
     Application->HandleEvent([&form] { form.Close(); });
 }
 
-void FormPeer::Place() {
+void FltkFormPeer::Place() {
     const auto [left, top] = FormOrigin(form_, {Fl::x(), Fl::y(), Fl::w(), Fl::h()});
     window().resize(left + FrameLeft, top + FrameTop, ClientWidth(form_), ClientHeight(form_));
 }
 
-void FormPeer::Mirror(Change what) {
+void FltkFormPeer::Mirror(Change what) {
     switch (what) {
     case Change::Bounds:
         Place();

@@ -96,7 +96,7 @@ private:
 
 }  // namespace
 
-int RunMessageBox(const MessageBoxRequest& request) {
+int RunFltkMessageBox(const MessageBoxRequest& request) {
     fl_font(classic::Font, classic::FontSize);
     int textW = std::max(1, Fl::w() / 2), textH = 0;
     fl_measure(request.text.c_str(), textW, textH, 0);

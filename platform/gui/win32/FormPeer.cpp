@@ -46,7 +46,7 @@ Win32Peer* PeerOf(const TControl& control) { return dynamic_cast<Win32Peer*>(con
 
 }  // namespace
 
-FormPeer::FormPeer(TForm& form)
+Win32FormPeer::Win32FormPeer(TForm& form)
     : Win32Peer(form, [&form] {
           RegisterWindowClass(WindowProc);
           return CreateWindowExW(WS_EX_CONTROLPARENT, WindowClass, L"", WindowStyle(form), 0, 0, form.Width(),
@@ -54,9 +54,11 @@ FormPeer::FormPeer(TForm& form)
       }()),
       form_(form) {}
 
-FormPeer* FormPeer::OfWindow(HWND window) { return dynamic_cast<FormPeer*>(Win32Peer::Of(window)); }
+Win32FormPeer* Win32FormPeer::OfWindow(HWND window) {
+    return dynamic_cast<Win32FormPeer*>(Win32Peer::Of(window));
+}
 
-LRESULT CALLBACK FormPeer::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK Win32FormPeer::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_COMMAND:
         // Enter and Escape send IDOK and IDCANCEL from no control: a page has no default or cancel button.
@@ -68,19 +70,19 @@ LRESULT CALLBACK FormPeer::WindowProc(HWND window, UINT message, WPARAM wParam, 
         return 0;
     case WM_CLOSE:
         // The close box, the system menu and Alt+F4.
-        if (FormPeer* form = OfWindow(window)) Application->HandleEvent([form] { form->form_.Close(); });
+        if (Win32FormPeer* form = OfWindow(window)) Application->HandleEvent([form] { form->form_.Close(); });
         return 0;
     default:
         return DefDlgProcW(window, message, wParam, lParam);
     }
 }
 
-void FormPeer::Place() {
+void Win32FormPeer::Place() {
     const auto [left, top] = FormOrigin(form_, {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)});
     SetWindowPos(Window(), nullptr, left, top, form_.Width(), form_.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void FormPeer::Mirror(Change what) {
+void Win32FormPeer::Mirror(Change what) {
     switch (what) {
     case Change::Bounds:
         Place();
@@ -105,7 +107,7 @@ void FormPeer::Mirror(Change what) {
     }
 }
 
-void FormPeer::StackControls() {
+void Win32FormPeer::StackControls() {
     // Bottom to top, as the library paints: a container's labels on its face,
     // below its windowed controls, and each windowed control below what it
     // holds; the newest sibling on top.
@@ -126,7 +128,7 @@ void FormPeer::StackControls() {
         SetWindowPos(*at, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
-bool FormPeer::PreTranslate(const MSG& message) {
+bool Win32FormPeer::PreTranslate(const MSG& message) {
     if (message.message != WM_KEYDOWN) return false;
     Win32Peer* focused = Win32Peer::Of(message.hwnd);
     if (focused) focused->KeyDown(message.wParam);
@@ -150,7 +152,7 @@ bool FormPeer::PreTranslate(const MSG& message) {
     }
 }
 
-void FormPeer::ReportFocus(HWND focus) {
+void Win32FormPeer::ReportFocus(HWND focus) {
     Win32Peer* peer = Win32Peer::Of(focus);
     if (!peer || peer == this) return;
     ReportUserFocus(form_, dynamic_cast<TWinControl*>(&peer->Control()));

@@ -7,7 +7,7 @@
 
 #include "PeerRules.h"
 #include "Utf16.h"
-#include "Win32Peer.h"
+#include "Peer.h"
 
 // The library's modal results are the system's button ids: mrOk is IDOK,
 // mrCancel IDCANCEL, mrYes IDYES, mrNo IDNO.
@@ -106,7 +106,8 @@ int RunDialog(const MessageBoxRequest& request) {
     AdjustWindowRectEx(&frame, style, FALSE, WS_EX_DLGMODALFRAME);
     const int outerW = frame.right - frame.left, outerH = frame.bottom - frame.top;
 
-    const PixelPoint origin = CentredOn({0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}, outerW, outerH);
+    const PixelPoint origin =
+        CentredOn({0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}, outerW, outerH);
     HWND box = CreateWindowExW(WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT, BoxClass, Widen(request.caption).c_str(),
                                style, origin.x, origin.y, outerW, outerH, GetActiveWindow(), nullptr,
                                GetModuleHandleW(nullptr), nullptr);
@@ -121,7 +122,8 @@ int RunDialog(const MessageBoxRequest& request) {
         SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(PageFont()), FALSE);
         return window;
     };
-    HWND iconWindow = child(L"STATIC", SS_ICON, layout.icon.x, layout.icon.y, layout.icon.width, layout.icon.height, -1);
+    HWND iconWindow =
+        child(L"STATIC", SS_ICON, layout.icon.x, layout.icon.y, layout.icon.width, layout.icon.height, -1);
     SendMessageW(iconWindow, STM_SETICON, reinterpret_cast<WPARAM>(LoadIconW(nullptr, IconOf(request.kind))), 0);
     HWND textWindow = child(L"STATIC", SS_LEFTNOWORDWRAP | SS_NOPREFIX, layout.text.x, layout.text.y,
                             layout.text.width, layout.text.height, -1);
@@ -162,7 +164,7 @@ int RunDialog(const MessageBoxRequest& request) {
 
 }  // namespace
 
-int RunMessageBox(const MessageBoxRequest& request) {
+int RunWin32MessageBox(const MessageBoxRequest& request) {
     const bool systemButtons =
         std::all_of(request.buttons.begin(), request.buttons.end(), [](int b) { return b == IDOK; });
     if (!systemButtons) return RunDialog(request);

@@ -257,7 +257,7 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Win32Peer> MakeStdControlPeer(TControl& control, HWND form) {
+std::unique_ptr<Win32Peer> MakeWin32StdControlPeer(TControl& control, HWND form) {
     if (auto* c = dynamic_cast<TLabel*>(&control)) return std::make_unique<LabelPeer>(*c, form);
     if (auto* c = dynamic_cast<TBevel*>(&control)) return std::make_unique<BevelPeer>(*c, form);
     if (auto* c = dynamic_cast<TButton*>(&control)) return std::make_unique<ButtonPeer>(*c, form);

@@ -1,4 +1,4 @@
-#include "Win32Peer.h"
+#include "Peer.h"
 #include "Form.h"
 
 #include "Exception.h"
@@ -119,8 +119,8 @@ void Win32Peer::Mirror(Change what) {
                 if (child->Peer()) child->Peer()->Update(what);
 }
 
-std::unique_ptr<Win32Peer> MakeControlPeer(TControl& control, HWND form) {
-    if (auto peer = MakeStdControlPeer(control, form)) return peer;
-    if (auto* trackBar = dynamic_cast<TTrackBar*>(&control)) return MakeTrackBarPeer(*trackBar, form);
+std::unique_ptr<Win32Peer> MakeWin32ControlPeer(TControl& control, HWND form) {
+    if (auto peer = MakeWin32StdControlPeer(control, form)) return peer;
+    if (auto* trackBar = dynamic_cast<TTrackBar*>(&control)) return MakeWin32TrackBarPeer(*trackBar, form);
     throw Exception("No window for the control " + control.Name());
 }

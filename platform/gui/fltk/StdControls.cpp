@@ -1,71 +1,15 @@
-#include "ControlPeers.h"
+#include "StdControls.h"
+
+#include <vector>
 
 #include <FL/Fl.H>
 #include <FL/Fl_Input.H>
-#include <FL/Fl_Window.H>
 #include <FL/fl_draw.H>
 
 #include "Application.h"
 #include "ClassicLook.h"
 #include "ClassicWidgets.h"
-#include "Exception.h"
-#include "Form.h"
 #include "PeerRules.h"
-
-FltkPeer::FltkPeer(TControl& control, Fl_Widget* widget) : control_(control), widget_(widget) {
-    Fl::watch_widget_pointer(widget_);
-}
-
-FltkPeer::~FltkPeer() {
-    Fl::release_widget_pointer(widget_);
-    delete widget_;
-}
-
-Fl_Widget* FltkPeer::FocusWidget() const { return control_.CanFocus() ? widget_ : nullptr; }
-
-void FltkPeer::MirrorAll() {
-    for (Change what : MirroredChanges) Update(what);
-}
-
-void FltkPeer::Mirror(Change what) {
-    switch (what) {
-    case Change::Bounds: {
-        // FLTK places every widget relative to its window.
-        const auto [x, y] = PlaceInForm(control_);
-        const int w = control_.Width(), h = control_.Height();
-        if (x == widget_->x() && y == widget_->y() && w == widget_->w() && h == widget_->h()) return;
-        // What the widget covered is the parent's to repaint.
-        if (Fl_Window* window = widget_->window())
-            window->damage(FL_DAMAGE_ALL, widget_->x(), widget_->y(), widget_->w(), widget_->h());
-        widget_->resize(x, y, w, h);
-        widget_->redraw();
-        break;
-    }
-    case Change::Text: {
-        const char* old = widget_->label();
-        if (control_.Caption() == (old ? old : "")) return;
-        widget_->copy_label(control_.Caption().c_str());
-        widget_->redraw();
-        break;
-    }
-    case Change::Enabled:
-        if (control_.Enabled()) widget_->activate();
-        else widget_->deactivate();
-        break;
-    case Change::Visible:
-        if (control_.Visible()) widget_->show();
-        else widget_->hide();
-        break;
-    case Change::Focus:
-        // Focusing a widget of a window not on the screen would map that window.
-        if (Fl_Widget* focus = FocusWidget();
-            focus && focus != Fl::focus() && focus->window() && focus->window()->shown())
-            focus->take_focus();
-        break;
-    default:
-        break;
-    }
-}
 
 namespace {
 
@@ -189,38 +133,6 @@ public:
     Fl_Group* ChildGroup() const override { return static_cast<Fl_Group*>(Widget()); }
 };
 
-class TrackBarPeer : public FltkPeer {
-public:
-    explicit TrackBarPeer(TTrackBar& trackBar) : FltkPeer(trackBar, new TrackBar(0, 0, 0, 0)), trackBar_(trackBar) {
-        bar().callback(Moved, this);
-    }
-
-protected:
-    void Mirror(Change what) override {
-        switch (what) {
-        case Change::Range:
-            bar().bounds(trackBar_.Min(), trackBar_.Max());
-            bar().lineSize = trackBar_.LineSize;
-            bar().pageSize = trackBar_.PageSize;
-            [[fallthrough]];
-        case Change::Position:
-            bar().value(trackBar_.Position());
-            break;
-        default:
-            FltkPeer::Mirror(what);
-        }
-    }
-
-private:
-    TrackBar& bar() const { return *static_cast<TrackBar*>(Widget()); }
-    static void Moved(Fl_Widget*, void* peer) { static_cast<TrackBarPeer*>(peer)->Moved(); }
-    void Moved() {
-        const int position = static_cast<int>(bar().value());
-        Application->HandleEvent([this, position] { trackBar_.SetPosition(position); });
-    }
-    TTrackBar& trackBar_;
-};
-
 class RadioGroupPeer : public FltkPeer {
 public:
     explicit RadioGroupPeer(TRadioGroup& radioGroup)
@@ -270,7 +182,8 @@ private:
     void Arrange() {
         if (group().children() == 0) return;
         fl_font(classic::Font, classic::FontSize);
-        const std::vector<PixelRect> places = RadioButtonPlaces(group().w(), group().h(), fl_height(), group().children());
+        const std::vector<PixelRect> places =
+            RadioButtonPlaces(group().w(), group().h(), fl_height(), group().children());
         for (int i = 0; i < group().children(); ++i)
             group().child(i)->resize(group().x() + places[i].x, group().y() + places[i].y, places[i].width,
                                      places[i].height);
@@ -315,15 +228,14 @@ private:
 
 }  // namespace
 
-std::unique_ptr<FltkPeer> MakeControlPeer(TControl& control) {
+std::unique_ptr<FltkPeer> MakeFltkStdControlPeer(TControl& control) {
     if (auto* c = dynamic_cast<TLabel*>(&control)) return std::make_unique<LabelPeer>(*c);
     if (auto* c = dynamic_cast<TBevel*>(&control)) return std::make_unique<BevelPeer>(*c);
     if (auto* c = dynamic_cast<TButton*>(&control)) return std::make_unique<ButtonPeer>(*c);
     if (auto* c = dynamic_cast<TEdit*>(&control)) return std::make_unique<EditPeer>(*c);
     if (auto* c = dynamic_cast<TCheckBox*>(&control)) return std::make_unique<CheckBoxPeer>(*c);
     if (auto* c = dynamic_cast<TGroupBox*>(&control)) return std::make_unique<GroupBoxPeer>(*c);
-    if (auto* c = dynamic_cast<TTrackBar*>(&control)) return std::make_unique<TrackBarPeer>(*c);
     if (auto* c = dynamic_cast<TRadioGroup*>(&control)) return std::make_unique<RadioGroupPeer>(*c);
     if (auto* c = dynamic_cast<TListBox*>(&control)) return std::make_unique<ListBoxPeer>(*c);
-    throw Exception("No widget for the control " + control.Name());
+    return nullptr;
 }
