@@ -295,7 +295,7 @@ private:
 
     int Show(const AnsiString& text, std::vector<int> buttons) const {
         const int first = buttons.front();
-        return RunMessageBox({.kind = BoxKind::Warning, .caption = request_.title, .text = text,
+        return RunFltkMessageBox({.kind = BoxKind::Warning, .caption = request_.title, .text = text,
                               .buttons = std::move(buttons), .defaultButton = first, .systemCaptions = true});
     }
 
@@ -318,7 +318,7 @@ private:
 
 }  // namespace
 
-bool RunFileDialog(FileDialogRequest& request) {
+bool RunFltkFileDialog(FileDialogRequest& request) {
     if (modal::Ending()) return false;
     return FileDialog(request).Run();
 }

@@ -4,4 +4,4 @@
 #include "WidgetSet.h"
 
 // True with request.fileName the chosen full path; false when cancelled.
-bool RunFileDialog(FileDialogRequest& request);
+bool RunFltkFileDialog(FileDialogRequest& request);

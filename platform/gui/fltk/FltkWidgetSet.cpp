@@ -50,7 +50,7 @@ namespace {
 // order the controls were created, which is the order they are drawn in.
 void CreateChildPeers(TWinControl& parent, Fl_Group& group) {
     for (TControl* child : parent.Controls()) {
-        std::unique_ptr<FltkPeer> peer = MakeControlPeer(*child);
+        std::unique_ptr<FltkPeer> peer = MakeFltkControlPeer(*child);
         group.add(peer->Widget());
         // A group moves its children with it: place it before they go in.
         peer->MirrorAll();
@@ -64,7 +64,7 @@ void CreateChildPeers(TWinControl& parent, Fl_Group& group) {
 
 void FltkWidgetSet::CreatePeers(TForm& form) {
     Fl_Group::current(nullptr);
-    auto peer = std::make_unique<FormPeer>(form);
+    auto peer = std::make_unique<FltkFormPeer>(form);
     CreateChildPeers(form, *peer->ChildGroup());
     peer->MirrorAll();
     form.SetPeer(std::move(peer));
@@ -78,9 +78,9 @@ TextExtent FltkWidgetSet::MeasureText(const AnsiString& text) {
     return {width, height};
 }
 
-int FltkWidgetSet::ShowMessageBox(const MessageBoxRequest& request) { return RunMessageBox(request); }
+int FltkWidgetSet::ShowMessageBox(const MessageBoxRequest& request) { return RunFltkMessageBox(request); }
 
-bool FltkWidgetSet::RunFileDialog(FileDialogRequest& request) { return ::RunFileDialog(request); }
+bool FltkWidgetSet::RunFileDialog(FileDialogRequest& request) { return RunFltkFileDialog(request); }
 
 void FltkWidgetSet::Run() {
     while (!modal::Ending()) Fl::wait();

@@ -1,8 +1,9 @@
 #pragma once
 // Real windows through FLTK 1.3: every form becomes a window, every control a
-// widget (see ControlPeers.h, FormPeer.h), drawn to look like a classic
-// Windows dialog (ClassicLook.h). All the program's windows share the X class
-// "stereogram-wizard", so that tests and window managers can find them.
+// widget (see Peer.h, StdControls.h, TrackBar.h, FormPeer.h), drawn to look
+// like a classic Windows dialog (ClassicLook.h). All the program's windows
+// share the X class "stereogram-wizard", so that tests and window managers
+// can find them.
 #include <memory>
 #include <string>
 #include <vector>

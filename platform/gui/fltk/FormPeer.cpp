@@ -8,6 +8,7 @@
 
 #include "Application.h"
 #include "Form.h"
+#include "PeerRules.h"
 #include "WindowHints.h"
 
 namespace {
@@ -65,7 +66,7 @@ public:
         content_->resizable(nullptr);
         end();
         resizable(content_);
-        size_range(FormPeer::FrameLeft + FormPeer::FrameRight, 1);
+        size_range(FltkFormPeer::FrameLeft + FltkFormPeer::FrameRight, 1);
     }
 
     Fl_Group& Content() const { return *content_; }
@@ -103,8 +104,7 @@ private:
         case FL_Up: forward = false; break;
         default: return 0;
         }
-        if (TWinControl* next = form_.NextTabStop(form_.ActiveControl(), forward))
-            Application->HandleEvent([next] { next->SetFocus(); });
+        MoveFocus(form_, forward);
         return 1;
     }
 
@@ -115,9 +115,7 @@ private:
         const TControl* active = form_.ActiveControl();
         if (const FltkPeer* peer = active ? PeerOf(*active) : nullptr; peer && peer->FocusWidget() == focus)
             return;
-        TWinControl* control = ControlOfFocus(form_, focus);
-        if (control && form_.ActiveControl() != control)
-            Application->HandleEvent([control] { control->SetFocus(); });
+        ReportUserFocus(form_, ControlOfFocus(form_, focus));
     }
 
     TForm& form_;
@@ -125,35 +123,31 @@ private:
     Fl_Group* content_;
 };
 
-FormPeer::FormPeer(TForm& form)
+FltkFormPeer::FltkFormPeer(TForm& form)
     : FltkPeer(form, new FormWindow(form, ClientWidth(form), ClientHeight(form))), form_(form) {
     window().callback(CloseRequested, this);
 }
 
-int FormPeer::ClientWidth(const TForm& form) { return std::max(1, form.Width() - FrameLeft - FrameRight); }
-int FormPeer::ClientHeight(const TForm& form) { return std::max(1, form.Height() - FrameTop - FrameBottom); }
+int FltkFormPeer::ClientWidth(const TForm& form) { return std::max(1, form.Width() - FrameLeft - FrameRight); }
+int FltkFormPeer::ClientHeight(const TForm& form) { return std::max(1, form.Height() - FrameTop - FrameBottom); }
 
-FormWindow& FormPeer::window() const { return *static_cast<FormWindow*>(Widget()); }
+FormWindow& FltkFormPeer::window() const { return *static_cast<FormWindow*>(Widget()); }
 
-Fl_Group* FormPeer::ChildGroup() const { return Widget() ? &window().Content() : nullptr; }
+Fl_Group* FltkFormPeer::ChildGroup() const { return Widget() ? &window().Content() : nullptr; }
 
-void FormPeer::CloseRequested(Fl_Widget*, void* peer) {
+void FltkFormPeer::CloseRequested(Fl_Widget*, void* peer) {
     // FLTK closes a window on Escape too; a page has no cancel button for it.
     if (Fl::event() == FL_SHORTCUT && Fl::event_key() == FL_Escape) return;
-    TForm& form = static_cast<FormPeer*>(peer)->form_;
+    TForm& form = static_cast<FltkFormPeer*>(peer)->form_;
     Application->HandleEvent([&form] { form.Close(); });
 }
 
-void FormPeer::Place() {
-    int left = form_.Left(), top = form_.Top();
-    if (form_.Position == poDesktopCenter) {
-        left = Fl::x() + (Fl::w() - form_.Width()) / 2;
-        top = Fl::y() + (Fl::h() - form_.Height()) / 2;
-    }
+void FltkFormPeer::Place() {
+    const auto [left, top] = FormOrigin(form_, {Fl::x(), Fl::y(), Fl::w(), Fl::h()});
     window().resize(left + FrameLeft, top + FrameTop, ClientWidth(form_), ClientHeight(form_));
 }
 
-void FormPeer::Mirror(Change what) {
+void FltkFormPeer::Mirror(Change what) {
     switch (what) {
     case Change::Bounds:
         Place();
@@ -167,9 +161,7 @@ void FormPeer::Mirror(Change what) {
         } else if (!window().shown()) {
             Place();
             window().show();
-            // The control that had the focus when the form was hidden gets it back.
-            if (TControl* active = form_.ActiveControl())
-                if (FltkPeer* peer = PeerOf(*active)) peer->Update(Change::Focus);
+            RestoreFocus(form_);
         }
         break;
     case Change::Enabled:

@@ -3,13 +3,13 @@
 // of a Windows frame, 4 pixels each side and a 30-pixel caption on top, so the
 // FLTK window (which is the client area; the window manager adds its own frame)
 // is Width − 8 × Height − 34, placed 4, 30 inside where the outer frame would be.
-#include "ControlPeers.h"
+#include "Peer.h"
 
 class FormWindow;
 
-class FormPeer : public FltkPeer {
+class FltkFormPeer : public FltkPeer {
 public:
-    explicit FormPeer(TForm& form);
+    explicit FltkFormPeer(TForm& form);
     Fl_Group* ChildGroup() const override;
 
     static constexpr int FrameLeft = 4, FrameTop = 30, FrameRight = 4, FrameBottom = 4;

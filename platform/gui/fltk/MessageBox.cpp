@@ -13,23 +13,10 @@
 #include "ClassicWidgets.h"
 #include "Dialogs.h"
 #include "ModalLoop.h"
+#include "PeerRules.h"
 #include "WindowHints.h"
 
 namespace {
-
-struct ButtonText {
-    int result;
-    const char* library;  // '&' marks the key that presses it
-    const char* system;
-};
-constexpr ButtonText buttonTexts[] = {
-    {mrOk, "OK", "OK"}, {mrCancel, "Cancel", "Отмена"}, {mrYes, "&Yes", "&Да"}, {mrNo, "&No", "&Нет"}};
-
-const char* CaptionOf(int result, bool system) {
-    for (const ButtonText& b : buttonTexts)
-        if (b.result == result) return system ? b.system : b.library;
-    return "?";
-}
 
 class MessageIcon : public Fl_Widget {
 public:
@@ -109,39 +96,28 @@ private:
 
 }  // namespace
 
-int RunMessageBox(const MessageBoxRequest& request) {
-    // The library's dialog metrics at 8 points: margins 12 by 13 pixels, 15
-    // between the icon and the text and above the buttons, buttons 75 × 23 six apart.
-    constexpr int marginX = 12, marginY = 13, spacing = 15, icon = 32;
-    constexpr int buttonW = 75, buttonH = 23, buttonGap = 6;
-
+int RunFltkMessageBox(const MessageBoxRequest& request) {
     fl_font(classic::Font, classic::FontSize);
     int textW = std::max(1, Fl::w() / 2), textH = 0;
     fl_measure(request.text.c_str(), textW, textH, 0);
-
-    const int count = static_cast<int>(request.buttons.size());
-    const int buttonsW = count * buttonW + std::max(0, count - 1) * buttonGap;
-    const int iconTextW = icon + spacing + textW;
-    const int iconTextH = std::max(icon, textH);
-    const int clientW = std::max(iconTextW, buttonsW) + 2 * marginX;
-    const int clientH = iconTextH + spacing + buttonH + 2 * marginY;
+    const MessageBoxLayout layout = LayOutMessageBox(textW, textH, static_cast<int>(request.buttons.size()));
+    const int clientW = layout.clientWidth, clientH = layout.clientHeight;
 
     Fl_Group::current(nullptr);
     MessageWindow window(clientW, clientH, ClosingAnswer(request));
     window.copy_label(request.caption.c_str());
-    window.add(new MessageIcon(marginX, marginY, request.kind));
-    // Text shorter than the icon stands level with the icon's middle.
-    auto* text = new LabelBox(marginX + icon + spacing, marginY + (iconTextH - textH) / 2, textW, textH);
+    window.add(new MessageIcon(layout.icon.x, layout.icon.y, request.kind));
+    auto* text = new LabelBox(layout.text.x, layout.text.y, layout.text.width, layout.text.height);
     text->align(FL_ALIGN_LEFT | FL_ALIGN_TOP | FL_ALIGN_INSIDE | FL_ALIGN_WRAP);
     text->copy_label(request.text.c_str());
     window.add(text);
 
     Fl_Widget* defaultButton = nullptr;
-    int x = (clientW - buttonsW) / 2;
-    const int y = marginY + iconTextH + spacing;
-    for (int result : request.buttons) {
-        auto* button = new PushButton(x, y, buttonW, buttonH);
-        std::string caption = CaptionOf(result, request.systemCaptions);
+    for (std::size_t i = 0; i < request.buttons.size(); ++i) {
+        const int result = request.buttons[i];
+        const PixelRect& place = layout.buttons[i];
+        auto* button = new PushButton(place.x, place.y, place.width, place.height);
+        std::string caption = ButtonCaption(result, request.systemCaptions);
         if (auto amp = caption.find('&'); amp != std::string::npos) {
             caption.erase(amp, 1);
             // The letter after '&', in either case: FLTK matches it against the key's text.
@@ -152,10 +128,10 @@ int RunMessageBox(const MessageBoxRequest& request) {
         button->callback(MessageWindow::Chosen, static_cast<long>(result));
         window.add(button);
         if (result == request.defaultButton) defaultButton = button;
-        x += buttonW + buttonGap;
     }
 
-    window.position(Fl::x() + (Fl::w() - clientW) / 2, Fl::y() + (Fl::h() - clientH) / 2);
+    const auto [left, top] = CentredOn({Fl::x(), Fl::y(), Fl::w(), Fl::h()}, clientW, clientH);
+    window.position(left, top);
     // One size, which window managers that skip the Motif hints read here.
     window.size_range(clientW, clientH, clientW, clientH);
     if (request.disablesWindows) window.set_modal();

@@ -5,4 +5,4 @@
 // first), and closing the box answers as its cancel button would.
 #include "WidgetSet.h"
 
-int RunMessageBox(const MessageBoxRequest& request);
+int RunFltkMessageBox(const MessageBoxRequest& request);

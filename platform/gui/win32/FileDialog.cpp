@@ -32,7 +32,7 @@ std::wstring DialogFilter(const AnsiString& filter) {
 
 }  // namespace
 
-bool RunFileDialog(FileDialogRequest& request) {
+bool RunWin32FileDialog(FileDialogRequest& request) {
     // Room for the longest path the system takes.
     std::wstring file(32768, L'\0');
     const std::wstring seed = Widen(request.fileName);

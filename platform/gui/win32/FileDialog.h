@@ -2,4 +2,4 @@
 // The system's open and save dialogs, GetOpenFileNameW and GetSaveFileNameW.
 #include "WidgetSet.h"
 
-bool RunFileDialog(FileDialogRequest& request);
+bool RunWin32FileDialog(FileDialogRequest& request);

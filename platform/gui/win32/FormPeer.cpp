@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Application.h"
+#include "PeerRules.h"
 #include "Utf16.h"
 
 namespace {
@@ -45,7 +46,7 @@ Win32Peer* PeerOf(const TControl& control) { return dynamic_cast<Win32Peer*>(con
 
 }  // namespace
 
-FormPeer::FormPeer(TForm& form)
+Win32FormPeer::Win32FormPeer(TForm& form)
     : Win32Peer(form, [&form] {
           RegisterWindowClass(WindowProc);
           return CreateWindowExW(WS_EX_CONTROLPARENT, WindowClass, L"", WindowStyle(form), 0, 0, form.Width(),
@@ -53,9 +54,11 @@ FormPeer::FormPeer(TForm& form)
       }()),
       form_(form) {}
 
-FormPeer* FormPeer::OfWindow(HWND window) { return dynamic_cast<FormPeer*>(Win32Peer::Of(window)); }
+Win32FormPeer* Win32FormPeer::OfWindow(HWND window) {
+    return dynamic_cast<Win32FormPeer*>(Win32Peer::Of(window));
+}
 
-LRESULT CALLBACK FormPeer::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK Win32FormPeer::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_COMMAND:
         // Enter and Escape send IDOK and IDCANCEL from no control: a page has no default or cancel button.
@@ -67,23 +70,19 @@ LRESULT CALLBACK FormPeer::WindowProc(HWND window, UINT message, WPARAM wParam, 
         return 0;
     case WM_CLOSE:
         // The close box, the system menu and Alt+F4.
-        if (FormPeer* form = OfWindow(window)) Application->HandleEvent([form] { form->form_.Close(); });
+        if (Win32FormPeer* form = OfWindow(window)) Application->HandleEvent([form] { form->form_.Close(); });
         return 0;
     default:
         return DefDlgProcW(window, message, wParam, lParam);
     }
 }
 
-void FormPeer::Place() {
-    int left = form_.Left(), top = form_.Top();
-    if (form_.Position == poDesktopCenter) {
-        left = (GetSystemMetrics(SM_CXSCREEN) - form_.Width()) / 2;
-        top = (GetSystemMetrics(SM_CYSCREEN) - form_.Height()) / 2;
-    }
+void Win32FormPeer::Place() {
+    const auto [left, top] = FormOrigin(form_, {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)});
     SetWindowPos(Window(), nullptr, left, top, form_.Width(), form_.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void FormPeer::Mirror(Change what) {
+void Win32FormPeer::Mirror(Change what) {
     switch (what) {
     case Change::Bounds:
         Place();
@@ -100,9 +99,7 @@ void FormPeer::Mirror(Change what) {
         } else if (!IsWindowVisible(Window())) {
             Place();
             ShowWindow(Window(), SW_SHOW);
-            // The control that had the focus when the form was hidden gets it back.
-            if (TControl* active = form_.ActiveControl())
-                if (Win32Peer* peer = PeerOf(*active)) peer->Update(Change::Focus);
+            RestoreFocus(form_);
         }
         break;
     default:
@@ -110,7 +107,7 @@ void FormPeer::Mirror(Change what) {
     }
 }
 
-void FormPeer::StackControls() {
+void Win32FormPeer::StackControls() {
     // Bottom to top, as the library paints: a container's labels on its face,
     // below its windowed controls, and each windowed control below what it
     // holds; the newest sibling on top.
@@ -131,14 +128,14 @@ void FormPeer::StackControls() {
         SetWindowPos(*at, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
-bool FormPeer::PreTranslate(const MSG& message) {
+bool Win32FormPeer::PreTranslate(const MSG& message) {
     if (message.message != WM_KEYDOWN) return false;
     Win32Peer* focused = Win32Peer::Of(message.hwnd);
     if (focused) focused->KeyDown(message.wParam);
     switch (message.wParam) {
     case VK_TAB:
         if (GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0) return false;
-        MoveFocus(GetKeyState(VK_SHIFT) >= 0);
+        MoveFocus(form_, GetKeyState(VK_SHIFT) >= 0);
         return true;
     case VK_LEFT:
     case VK_RIGHT:
@@ -148,21 +145,15 @@ bool FormPeer::PreTranslate(const MSG& message) {
         if (SendMessageW(message.hwnd, WM_GETDLGCODE, message.wParam, reinterpret_cast<LPARAM>(&message)) &
             (DLGC_WANTARROWS | DLGC_WANTALLKEYS))
             return false;
-        MoveFocus(message.wParam == VK_RIGHT || message.wParam == VK_DOWN);
+        MoveFocus(form_, message.wParam == VK_RIGHT || message.wParam == VK_DOWN);
         return true;
     default:
         return false;
     }
 }
 
-void FormPeer::MoveFocus(bool forward) {
-    if (TWinControl* next = form_.NextTabStop(form_.ActiveControl(), forward))
-        Application->HandleEvent([next] { next->SetFocus(); });
-}
-
-void FormPeer::ReportFocus(HWND focus) {
+void Win32FormPeer::ReportFocus(HWND focus) {
     Win32Peer* peer = Win32Peer::Of(focus);
     if (!peer || peer == this) return;
-    auto* control = dynamic_cast<TWinControl*>(&peer->Control());
-    if (control && form_.ActiveControl() != control) Application->HandleEvent([control] { control->SetFocus(); });
+    ReportUserFocus(form_, dynamic_cast<TWinControl*>(&peer->Control()));
 }

@@ -5,14 +5,14 @@
 // dialog class (the dialog manager keeps the focus and the default button's
 // frame), but the keyboard moves the focus in the form's tab order, not the
 // windows' z-order.
-#include "Win32Peer.h"
+#include "Peer.h"
 
-class FormPeer : public Win32Peer {
+class Win32FormPeer : public Win32Peer {
 public:
-    explicit FormPeer(TForm& form);
+    explicit Win32FormPeer(TForm& form);
 
     // The form whose window this is, or null.
-    static FormPeer* OfWindow(HWND window);
+    static Win32FormPeer* OfWindow(HWND window);
 
     // Tab, Shift+Tab and the arrows move the focus; a key goes to the peer
     // of the control that has the focus. True when the message is used up.
@@ -31,6 +31,5 @@ protected:
 private:
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     void Place();
-    void MoveFocus(bool forward);
     TForm& form_;
 };

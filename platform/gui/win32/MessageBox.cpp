@@ -5,31 +5,13 @@
 #include <algorithm>
 #include <vector>
 
+#include "PeerRules.h"
 #include "Utf16.h"
-#include "Win32Peer.h"
+#include "Peer.h"
 
 // The library's modal results are the system's button ids: mrOk is IDOK,
 // mrCancel IDCANCEL, mrYes IDYES, mrNo IDNO.
 namespace {
-
-struct ButtonText {
-    int result;
-    const wchar_t* caption;  // '&' marks the key that presses it
-};
-constexpr ButtonText ButtonTexts[] = {{IDOK, L"OK"}, {IDCANCEL, L"Cancel"}, {IDYES, L"&Yes"}, {IDNO, L"&No"}};
-
-const wchar_t* CaptionOf(int result) {
-    for (const ButtonText& b : ButtonTexts)
-        if (b.result == result) return b.caption;
-    return L"?";
-}
-
-// What closing the box answers: its Cancel button, else No, else OK.
-int CancelResultOf(const std::vector<int>& buttons) {
-    for (int result : {IDCANCEL, IDNO, IDOK})
-        if (std::find(buttons.begin(), buttons.end(), result) != buttons.end()) return result;
-    return buttons.empty() ? IDCANCEL : buttons.back();
-}
 
 const wchar_t* IconOf(BoxKind kind) {
     switch (kind) {
@@ -94,13 +76,8 @@ std::vector<HWND> EnabledWindows(HWND except) {
     return windows;
 }
 
-// The library's message dialog, laid out with its metrics at 8 points:
-// margins 12 by 13 pixels, 15 between the icon and the text and above the
-// buttons, buttons 75 × 23 six apart.
+// The library's message dialog, laid out with its metrics.
 int RunDialog(const MessageBoxRequest& request) {
-    constexpr int marginX = 12, marginY = 13, spacing = 15, icon = 32;
-    constexpr int buttonW = 75, buttonH = 23, buttonGap = 6;
-
     static const ATOM registered = [] {
         WNDCLASSEXW windowClass{};
         windowClass.cbSize = sizeof windowClass;
@@ -123,22 +100,19 @@ int RunDialog(const MessageBoxRequest& request) {
     ReleaseDC(nullptr, dc);
     const int textW = textRect.right + TextSlack(), textH = textRect.bottom;
 
-    const int count = static_cast<int>(request.buttons.size());
-    const int buttonsW = count * buttonW + std::max(0, count - 1) * buttonGap;
-    const int iconTextH = std::max(icon, textH);
-    RECT frame{0, 0, std::max(icon + spacing + textW, buttonsW) + 2 * marginX,
-               iconTextH + spacing + buttonH + 2 * marginY};
-    const int clientW = frame.right;
+    const MessageBoxLayout layout = LayOutMessageBox(textW, textH, static_cast<int>(request.buttons.size()));
+    RECT frame{0, 0, layout.clientWidth, layout.clientHeight};
     constexpr DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
     AdjustWindowRectEx(&frame, style, FALSE, WS_EX_DLGMODALFRAME);
     const int outerW = frame.right - frame.left, outerH = frame.bottom - frame.top;
 
+    const PixelPoint origin =
+        CentredOn({0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}, outerW, outerH);
     HWND box = CreateWindowExW(WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT, BoxClass, Widen(request.caption).c_str(),
-                               style, (GetSystemMetrics(SM_CXSCREEN) - outerW) / 2,
-                               (GetSystemMetrics(SM_CYSCREEN) - outerH) / 2, outerW, outerH, GetActiveWindow(),
-                               nullptr, GetModuleHandleW(nullptr), nullptr);
-    if (box == nullptr) return CancelResultOf(request.buttons);
-    BoxState state{CancelResultOf(request.buttons)};
+                               style, origin.x, origin.y, outerW, outerH, GetActiveWindow(), nullptr,
+                               GetModuleHandleW(nullptr), nullptr);
+    if (box == nullptr) return ClosingAnswer(request);
+    BoxState state{ClosingAnswer(request)};
     SetPropW(box, L"stereogram.box", &state);
 
     auto child = [box](const wchar_t* className, DWORD style, int x, int y, int w, int h, int id) {
@@ -148,21 +122,20 @@ int RunDialog(const MessageBoxRequest& request) {
         SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(PageFont()), FALSE);
         return window;
     };
-    HWND iconWindow = child(L"STATIC", SS_ICON, marginX, marginY, icon, icon, -1);
+    HWND iconWindow =
+        child(L"STATIC", SS_ICON, layout.icon.x, layout.icon.y, layout.icon.width, layout.icon.height, -1);
     SendMessageW(iconWindow, STM_SETICON, reinterpret_cast<WPARAM>(LoadIconW(nullptr, IconOf(request.kind))), 0);
-    // Text shorter than the icon stands level with the icon's middle.
-    HWND textWindow = child(L"STATIC", SS_LEFTNOWORDWRAP | SS_NOPREFIX, marginX + icon + spacing,
-                            marginY + (iconTextH - textH) / 2, textW, textH, -1);
+    HWND textWindow = child(L"STATIC", SS_LEFTNOWORDWRAP | SS_NOPREFIX, layout.text.x, layout.text.y,
+                            layout.text.width, layout.text.height, -1);
     SetWindowTextW(textWindow, text.c_str());
     HWND defaultButton = nullptr;
-    int x = (clientW - buttonsW) / 2;
-    const int y = marginY + iconTextH + spacing;
-    for (int result : request.buttons) {
+    for (std::size_t i = 0; i < request.buttons.size(); ++i) {
+        const int result = request.buttons[i];
+        const PixelRect& place = layout.buttons[i];
         const DWORD kind = result == request.defaultButton ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
-        HWND button = child(L"BUTTON", WS_TABSTOP | kind, x, y, buttonW, buttonH, result);
-        SetWindowTextW(button, CaptionOf(result));
+        HWND button = child(L"BUTTON", WS_TABSTOP | kind, place.x, place.y, place.width, place.height, result);
+        SetWindowTextW(button, Widen(ButtonCaption(result, request.systemCaptions)).c_str());
         if (result == request.defaultButton) defaultButton = button;
-        x += buttonW + buttonGap;
     }
 
     const std::vector<HWND> disabled = request.disablesWindows ? EnabledWindows(box) : std::vector<HWND>{};
@@ -191,7 +164,7 @@ int RunDialog(const MessageBoxRequest& request) {
 
 }  // namespace
 
-int RunMessageBox(const MessageBoxRequest& request) {
+int RunWin32MessageBox(const MessageBoxRequest& request) {
     const bool systemButtons =
         std::all_of(request.buttons.begin(), request.buttons.end(), [](int b) { return b == IDOK; });
     if (!systemButtons) return RunDialog(request);

@@ -6,4 +6,4 @@
 // which are another language's on a Russian system.
 #include "WidgetSet.h"
 
-int RunMessageBox(const MessageBoxRequest& request);
+int RunWin32MessageBox(const MessageBoxRequest& request);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Application.h"
+#include "PeerRules.h"
 #include "Utf16.h"
 
 namespace {
@@ -192,8 +193,6 @@ private:
         Mirror(Change::ItemIndex);
     }
 
-    // One column of buttons sharing the height below the caption, as the
-    // library lays them out.
     void Arrange() {
         const int count = static_cast<int>(buttons_.size());
         if (count == 0) return;
@@ -203,11 +202,10 @@ private:
         GetTextMetricsW(dc, &metrics);
         SelectObject(dc, old);
         ReleaseDC(Window(), dc);
-        const int room = radioGroup_.Height() - metrics.tmHeight - 5;
-        const int buttonHeight = room / count;
-        const int topMargin = metrics.tmHeight + 1 + (room % count) / 2;
+        const std::vector<PixelRect> places =
+            RadioButtonPlaces(radioGroup_.Width(), radioGroup_.Height(), metrics.tmHeight, count);
         for (int i = 0; i < count; ++i)
-            SetWindowPos(buttons_[i], nullptr, 8, topMargin + i * buttonHeight, radioGroup_.Width() - 10, buttonHeight,
+            SetWindowPos(buttons_[i], nullptr, places[i].x, places[i].y, places[i].width, places[i].height,
                          SWP_NOZORDER | SWP_NOACTIVATE);
     }
 
@@ -227,36 +225,39 @@ public:
 protected:
     void Mirror(Change what) override {
         if (what != Change::Items) return Win32Peer::Mirror(what);
-        // Change only the lines that differ, so that the selection and the scroll stay.
-        const TStrings& items = listBox_.Items();
-        for (int i = 0; i < items.Count(); ++i) {
-            const std::wstring text = Widen(items[i]);
-            const int count = static_cast<int>(SendMessageW(Window(), LB_GETCOUNT, 0, 0));
-            if (i >= count) {
-                SendMessageW(Window(), LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
-            } else if (text != Line(i)) {
-                SendMessageW(Window(), LB_DELETESTRING, i, 0);
-                SendMessageW(Window(), LB_INSERTSTRING, i, reinterpret_cast<LPARAM>(text.c_str()));
-            }
-        }
-        while (SendMessageW(Window(), LB_GETCOUNT, 0, 0) > items.Count())
-            SendMessageW(Window(), LB_DELETESTRING, items.Count(), 0);
+        Lines lines{Window()};
+        MirrorItems(listBox_.Items(), lines);
     }
 
 private:
-    std::wstring Line(int index) const {
-        std::wstring text(static_cast<std::size_t>(SendMessageW(Window(), LB_GETTEXTLEN, index, 0)) + 1, L'\0');
-        const LRESULT length = SendMessageW(Window(), LB_GETTEXT, index, reinterpret_cast<LPARAM>(text.data()));
-        text.resize(static_cast<std::size_t>(length));
-        return text;
-    }
+    // The list's lines, compared in UTF-16 as the control holds them.
+    struct Lines : ListLines {
+        explicit Lines(HWND list) : list(list) {}
+        int Count() const override { return static_cast<int>(SendMessageW(list, LB_GETCOUNT, 0, 0)); }
+        bool Shows(int index, const AnsiString& item) const override { return Widen(item) == Line(index); }
+        void Add(const AnsiString& item) override {
+            SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Widen(item).c_str()));
+        }
+        void Replace(int index, const AnsiString& item) override {
+            SendMessageW(list, LB_DELETESTRING, index, 0);
+            SendMessageW(list, LB_INSERTSTRING, index, reinterpret_cast<LPARAM>(Widen(item).c_str()));
+        }
+        void RemoveLast() override { SendMessageW(list, LB_DELETESTRING, Count() - 1, 0); }
+        std::wstring Line(int index) const {
+            std::wstring text(static_cast<std::size_t>(SendMessageW(list, LB_GETTEXTLEN, index, 0)) + 1, L'\0');
+            const LRESULT length = SendMessageW(list, LB_GETTEXT, index, reinterpret_cast<LPARAM>(text.data()));
+            text.resize(static_cast<std::size_t>(length));
+            return text;
+        }
+        HWND list;
+    };
 
     TListBox& listBox_;
 };
 
 }  // namespace
 
-std::unique_ptr<Win32Peer> MakeStdControlPeer(TControl& control, HWND form) {
+std::unique_ptr<Win32Peer> MakeWin32StdControlPeer(TControl& control, HWND form) {
     if (auto* c = dynamic_cast<TLabel*>(&control)) return std::make_unique<LabelPeer>(*c, form);
     if (auto* c = dynamic_cast<TBevel*>(&control)) return std::make_unique<BevelPeer>(*c, form);
     if (auto* c = dynamic_cast<TButton*>(&control)) return std::make_unique<ButtonPeer>(*c, form);

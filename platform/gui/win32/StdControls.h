@@ -2,7 +2,7 @@
 // The peers of the standard controls: labels and bevels (STATIC), buttons,
 // check boxes, group boxes and radio groups (BUTTON), edits (EDIT) and lists
 // (LISTBOX).
-#include "Win32Peer.h"
+#include "Peer.h"
 
 // Null when the control is none of these.
-std::unique_ptr<Win32Peer> MakeStdControlPeer(TControl& control, HWND form);
+std::unique_ptr<Win32Peer> MakeWin32StdControlPeer(TControl& control, HWND form);

@@ -55,6 +55,6 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Win32Peer> MakeTrackBarPeer(TTrackBar& trackBar, HWND form) {
+std::unique_ptr<Win32Peer> MakeWin32TrackBarPeer(TTrackBar& trackBar, HWND form) {
     return std::make_unique<TrackBarPeer>(trackBar, form);
 }

@@ -1,5 +1,5 @@
 #pragma once
 // The peer of a track bar: the system's msctls_trackbar32.
-#include "Win32Peer.h"
+#include "Peer.h"
 
-std::unique_ptr<Win32Peer> MakeTrackBarPeer(TTrackBar& trackBar, HWND form);
+std::unique_ptr<Win32Peer> MakeWin32TrackBarPeer(TTrackBar& trackBar, HWND form);

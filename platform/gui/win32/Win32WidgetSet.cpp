@@ -16,7 +16,7 @@ namespace {
 // Gives every control under parent its peer, in the order the controls were created.
 void CreateChildPeers(TWinControl& parent, HWND form) {
     for (TControl* child : parent.Controls()) {
-        std::unique_ptr<Win32Peer> peer = MakeControlPeer(*child, form);
+        std::unique_ptr<Win32Peer> peer = MakeWin32ControlPeer(*child, form);
         peer->MirrorAll();
         child->SetPeer(std::move(peer));
         if (auto* group = dynamic_cast<TWinControl*>(child)) CreateChildPeers(*group, form);
@@ -26,14 +26,14 @@ void CreateChildPeers(TWinControl& parent, HWND form) {
 // One message of the loop, the form's keyboard navigation first.
 void Dispatch(MSG& message) {
     HWND root = message.hwnd ? GetAncestor(message.hwnd, GA_ROOT) : nullptr;
-    FormPeer* form = FormPeer::OfWindow(root);
+    Win32FormPeer* form = Win32FormPeer::OfWindow(root);
     if (form && form->PreTranslate(message)) {
     } else if (!form || !IsDialogMessageW(root, &message)) {
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }
     HWND focus = GetFocus();
-    if (FormPeer* focusForm = FormPeer::OfWindow(focus ? GetAncestor(focus, GA_ROOT) : nullptr))
+    if (Win32FormPeer* focusForm = Win32FormPeer::OfWindow(focus ? GetAncestor(focus, GA_ROOT) : nullptr))
         focusForm->ReportFocus(focus);
 }
 
@@ -45,7 +45,7 @@ Win32WidgetSet::Win32WidgetSet() {
 }
 
 void Win32WidgetSet::CreatePeers(TForm& form) {
-    auto peer = std::make_unique<FormPeer>(form);
+    auto peer = std::make_unique<Win32FormPeer>(form);
     CreateChildPeers(form, peer->Window());
     peer->StackControls();
     peer->MirrorAll();
@@ -65,9 +65,9 @@ TextExtent Win32WidgetSet::MeasureText(const AnsiString& text) {
     return {size.cx, metrics.tmHeight};
 }
 
-int Win32WidgetSet::ShowMessageBox(const MessageBoxRequest& request) { return RunMessageBox(request); }
+int Win32WidgetSet::ShowMessageBox(const MessageBoxRequest& request) { return RunWin32MessageBox(request); }
 
-bool Win32WidgetSet::RunFileDialog(FileDialogRequest& request) { return ::RunFileDialog(request); }
+bool Win32WidgetSet::RunFileDialog(FileDialogRequest& request) { return RunWin32FileDialog(request); }
 
 void Win32WidgetSet::Run() {
     MSG message;

@@ -1,7 +1,7 @@
 #pragma once
 // The platform's own controls: every form becomes a top-level window, every
-// control a system control in it (see Win32Peer.h, FormPeer.h), in the pages'
-// font. The loop is GetMessageW with IsDialogMessageW; the boxes and file
+// control a system control in it (see Peer.h, StdControls.h, TrackBar.h,
+// FormPeer.h), in the pages' font. The loop is GetMessageW with IsDialogMessageW; the boxes and file
 // dialogs are the system's (MessageBox.h, FileDialog.h). Texts are UTF-8
 // inside and UTF-16 at every system call.
 #include <memory>

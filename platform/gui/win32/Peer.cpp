@@ -1,7 +1,8 @@
-#include "Win32Peer.h"
+#include "Peer.h"
 #include "Form.h"
 
 #include "Exception.h"
+#include "PeerRules.h"
 #include "StdControls.h"
 #include "TrackBar.h"
 #include "Utf16.h"
@@ -9,16 +10,6 @@
 namespace {
 
 constexpr const wchar_t* PeerProperty = L"stereogram.peer";
-
-// The control's place in the form's client area.
-POINT FormPlace(const TControl& control) {
-    POINT place{control.Left(), control.Top()};
-    for (const TWinControl* p = control.Parent(); p && !dynamic_cast<const TForm*>(p); p = p->Parent()) {
-        place.x += p->Left();
-        place.y += p->Top();
-    }
-    return place;
-}
 
 // True when the control and each parent below the form say so.
 template <class Property>
@@ -84,15 +75,13 @@ Win32Peer* Win32Peer::Of(HWND window) {
 HWND Win32Peer::FocusWindow() const { return control_.CanFocus() ? window_ : nullptr; }
 
 void Win32Peer::MirrorAll() {
-    for (Change what : {Change::Bounds, Change::Text, Change::Enabled, Change::Visible, Change::Checked,
-                        Change::Position, Change::Range, Change::Items, Change::ItemIndex})
-        Update(what);
+    for (Change what : MirroredChanges) Update(what);
 }
 
 void Win32Peer::Mirror(Change what) {
     switch (what) {
     case Change::Bounds: {
-        const POINT place = FormPlace(control_);
+        const PixelPoint place = PlaceInForm(control_);
         SetWindowPos(window_, nullptr, place.x, place.y, control_.Width(), control_.Height(),
                      SWP_NOZORDER | SWP_NOACTIVATE);
         break;
@@ -130,8 +119,8 @@ void Win32Peer::Mirror(Change what) {
                 if (child->Peer()) child->Peer()->Update(what);
 }
 
-std::unique_ptr<Win32Peer> MakeControlPeer(TControl& control, HWND form) {
-    if (auto peer = MakeStdControlPeer(control, form)) return peer;
-    if (auto* trackBar = dynamic_cast<TTrackBar*>(&control)) return MakeTrackBarPeer(*trackBar, form);
+std::unique_ptr<Win32Peer> MakeWin32ControlPeer(TControl& control, HWND form) {
+    if (auto peer = MakeWin32StdControlPeer(control, form)) return peer;
+    if (auto* trackBar = dynamic_cast<TTrackBar*>(&control)) return MakeWin32TrackBarPeer(*trackBar, form);
     throw Exception("No window for the control " + control.Name());
 }

@@ -73,4 +73,4 @@ int TextSlack();
 HFONT PageFont();
 
 // The peer of one control, its window made in the form's window.
-std::unique_ptr<Win32Peer> MakeControlPeer(TControl& control, HWND form);
+std::unique_ptr<Win32Peer> MakeWin32ControlPeer(TControl& control, HWND form);

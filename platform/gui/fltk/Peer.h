@@ -38,5 +38,6 @@ private:
     Fl_Widget* widget_;
 };
 
-// Makes the peer of one control, its widget not yet in any group.
-std::unique_ptr<FltkPeer> MakeControlPeer(TControl& control);
+// Makes the peer of one control, its widget not yet in any group: the
+// standard controls' (StdControls.h) or the track bar's (TrackBar.h).
+std::unique_ptr<FltkPeer> MakeFltkControlPeer(TControl& control);

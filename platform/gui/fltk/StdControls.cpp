@@ -1,87 +1,15 @@
-#include "ControlPeers.h"
+#include "StdControls.h"
+
+#include <vector>
 
 #include <FL/Fl.H>
 #include <FL/Fl_Input.H>
-#include <FL/Fl_Window.H>
 #include <FL/fl_draw.H>
 
 #include "Application.h"
 #include "ClassicLook.h"
 #include "ClassicWidgets.h"
-#include "Exception.h"
-#include "Form.h"
-
-namespace {
-
-// The control's place in its window's coordinates: FLTK places every widget
-// relative to the window, the components relative to their parent.
-void WindowPlace(const TControl& control, int& x, int& y) {
-    x = control.Left();
-    y = control.Top();
-    for (const TWinControl* p = control.Parent(); p && !dynamic_cast<const TForm*>(p); p = p->Parent()) {
-        x += p->Left();
-        y += p->Top();
-    }
-}
-
-}  // namespace
-
-FltkPeer::FltkPeer(TControl& control, Fl_Widget* widget) : control_(control), widget_(widget) {
-    Fl::watch_widget_pointer(widget_);
-}
-
-FltkPeer::~FltkPeer() {
-    Fl::release_widget_pointer(widget_);
-    delete widget_;
-}
-
-Fl_Widget* FltkPeer::FocusWidget() const { return control_.CanFocus() ? widget_ : nullptr; }
-
-void FltkPeer::MirrorAll() {
-    for (Change what : {Change::Bounds, Change::Text, Change::Enabled, Change::Visible, Change::Checked,
-                        Change::Position, Change::Range, Change::Items, Change::ItemIndex})
-        Update(what);
-}
-
-void FltkPeer::Mirror(Change what) {
-    switch (what) {
-    case Change::Bounds: {
-        int x, y;
-        WindowPlace(control_, x, y);
-        const int w = control_.Width(), h = control_.Height();
-        if (x == widget_->x() && y == widget_->y() && w == widget_->w() && h == widget_->h()) return;
-        // What the widget covered is the parent's to repaint.
-        if (Fl_Window* window = widget_->window())
-            window->damage(FL_DAMAGE_ALL, widget_->x(), widget_->y(), widget_->w(), widget_->h());
-        widget_->resize(x, y, w, h);
-        widget_->redraw();
-        break;
-    }
-    case Change::Text: {
-        const char* old = widget_->label();
-        if (control_.Caption() == (old ? old : "")) return;
-        widget_->copy_label(control_.Caption().c_str());
-        widget_->redraw();
-        break;
-    }
-    case Change::Enabled:
-        if (control_.Enabled()) widget_->activate();
-        else widget_->deactivate();
-        break;
-    case Change::Visible:
-        if (control_.Visible()) widget_->show();
-        else widget_->hide();
-        break;
-    case Change::Focus:
-        // Focusing a widget of a window not on the screen would map that window.
-        if (Fl_Widget* focus = FocusWidget();
-            focus && focus != Fl::focus() && focus->window() && focus->window()->shown())
-            focus->take_focus();
-        break;
-    default:
-        break;
-    }
-}
+#include "PeerRules.h"
 
 namespace {
 
@@ -205,38 +133,6 @@ public:
     Fl_Group* ChildGroup() const override { return static_cast<Fl_Group*>(Widget()); }
 };
 
-class TrackBarPeer : public FltkPeer {
-public:
-    explicit TrackBarPeer(TTrackBar& trackBar) : FltkPeer(trackBar, new TrackBar(0, 0, 0, 0)), trackBar_(trackBar) {
-        bar().callback(Moved, this);
-    }
-
-protected:
-    void Mirror(Change what) override {
-        switch (what) {
-        case Change::Range:
-            bar().bounds(trackBar_.Min(), trackBar_.Max());
-            bar().lineSize = trackBar_.LineSize;
-            bar().pageSize = trackBar_.PageSize;
-            [[fallthrough]];
-        case Change::Position:
-            bar().value(trackBar_.Position());
-            break;
-        default:
-            FltkPeer::Mirror(what);
-        }
-    }
-
-private:
-    TrackBar& bar() const { return *static_cast<TrackBar*>(Widget()); }
-    static void Moved(Fl_Widget*, void* peer) { static_cast<TrackBarPeer*>(peer)->Moved(); }
-    void Moved() {
-        const int position = static_cast<int>(bar().value());
-        Application->HandleEvent([this, position] { trackBar_.SetPosition(position); });
-    }
-    TTrackBar& trackBar_;
-};
-
 class RadioGroupPeer : public FltkPeer {
 public:
     explicit RadioGroupPeer(TRadioGroup& radioGroup)
@@ -283,19 +179,14 @@ private:
         group().redraw();
     }
 
-    // One column of buttons sharing the height below the caption, as the
-    // library lays them out.
     void Arrange() {
-        const int count = group().children();
-        if (count == 0) return;
+        if (group().children() == 0) return;
         fl_font(classic::Font, classic::FontSize);
-        const int textHeight = fl_height();
-        const int room = group().h() - textHeight - 5;
-        const int buttonHeight = room / count;
-        const int topMargin = textHeight + 1 + (room % count) / 2;
-        for (int i = 0; i < count; ++i)
-            group().child(i)->resize(group().x() + 8, group().y() + topMargin + i * buttonHeight,
-                                     group().w() - 10, buttonHeight);
+        const std::vector<PixelRect> places =
+            RadioButtonPlaces(group().w(), group().h(), fl_height(), group().children());
+        for (int i = 0; i < group().children(); ++i)
+            group().child(i)->resize(group().x() + places[i].x, group().y() + places[i].y, places[i].width,
+                                     places[i].height);
     }
 
     static void Chosen(Fl_Widget* button, void* peer) { static_cast<RadioGroupPeer*>(peer)->Chosen(button); }
@@ -316,32 +207,35 @@ public:
 protected:
     void Mirror(Change what) override {
         if (what != Change::Items) return FltkPeer::Mirror(what);
-        // Change only the lines that differ, so the selection and the scroll stay.
-        const TStrings& items = listBox_.Items();
-        for (int i = 0; i < items.Count(); ++i) {
-            const int line = i + 1;
-            if (line > list().size()) list().add(items[i].c_str());
-            else if (items[i] != list().text(line)) list().text(line, items[i].c_str());
-        }
-        while (list().size() > items.Count()) list().remove(list().size());
+        Lines lines{list()};
+        MirrorItems(listBox_.Items(), lines);
     }
 
 private:
+    // The browser counts its lines from 1.
+    struct Lines : ListLines {
+        explicit Lines(ListBox& list) : list(list) {}
+        int Count() const override { return list.size(); }
+        bool Shows(int index, const AnsiString& item) const override { return item == list.text(index + 1); }
+        void Add(const AnsiString& item) override { list.add(item.c_str()); }
+        void Replace(int index, const AnsiString& item) override { list.text(index + 1, item.c_str()); }
+        void RemoveLast() override { list.remove(list.size()); }
+        ListBox& list;
+    };
     ListBox& list() const { return *static_cast<ListBox*>(Widget()); }
     TListBox& listBox_;
 };
 
 }  // namespace
 
-std::unique_ptr<FltkPeer> MakeControlPeer(TControl& control) {
+std::unique_ptr<FltkPeer> MakeFltkStdControlPeer(TControl& control) {
     if (auto* c = dynamic_cast<TLabel*>(&control)) return std::make_unique<LabelPeer>(*c);
     if (auto* c = dynamic_cast<TBevel*>(&control)) return std::make_unique<BevelPeer>(*c);
     if (auto* c = dynamic_cast<TButton*>(&control)) return std::make_unique<ButtonPeer>(*c);
     if (auto* c = dynamic_cast<TEdit*>(&control)) return std::make_unique<EditPeer>(*c);
     if (auto* c = dynamic_cast<TCheckBox*>(&control)) return std::make_unique<CheckBoxPeer>(*c);
     if (auto* c = dynamic_cast<TGroupBox*>(&control)) return std::make_unique<GroupBoxPeer>(*c);
-    if (auto* c = dynamic_cast<TTrackBar*>(&control)) return std::make_unique<TrackBarPeer>(*c);
     if (auto* c = dynamic_cast<TRadioGroup*>(&control)) return std::make_unique<RadioGroupPeer>(*c);
     if (auto* c = dynamic_cast<TListBox*>(&control)) return std::make_unique<ListBoxPeer>(*c);
-    throw Exception("No widget for the control " + control.Name());
+    return nullptr;
 }
