@@ -12,20 +12,26 @@
 
 class AtomicSave {
 public:
-    // Opens the result at path for saving. Through symbolic links: the file
-    // they lead to is written, its temporary beside it, and the links stay.
-    // The temporary has a short name of its own, which fits wherever the
-    // result's does, and no name at all while it is written where the file
-    // system allows it; elsewhere SIGINT, SIGTERM and SIGHUP remove it before
-    // they end the program. A new file takes the umask's mode, a replaced one
-    // keeps its mode, owner and group. Written in place instead (an
-    // incomplete write then leaves it incomplete): a result of several names,
-    // one whose owner and group cannot be kept, one in a folder that takes no
-    // new file. Written as a stream, never created, replaced or emptied: a
-    // FIFO or a character device (a terminal, /dev/null). Raises "Cannot
+    // Opens the result at path for saving. A new file takes the system's
+    // default permissions, a replaced one keeps its own. The temporary has a
+    // short name of its own, which fits wherever the result's does. Written
+    // in place instead (an incomplete write then leaves it incomplete): a
+    // result of several names, and on POSIX one whose owner and group cannot
+    // be kept or in a folder that takes no new file. Written as a stream,
+    // never created, replaced or emptied: a FIFO or a character device (a
+    // terminal, /dev/null; on Windows NUL, CON and pipes). Raises "Cannot
     // create file <path>" when no file can be made there, the name is longer
-    // than the folder takes, the result may not be written, is a folder, a
-    // block device, a socket, or the links loop.
+    // than the folder takes, the result may not be written (read-only by its
+    // mode or, on Windows, by its attribute), is a folder or another kind of
+    // file (a block device, a socket), or its links loop.
+    //
+    // On POSIX: through symbolic links the file they lead to is written, its
+    // temporary beside it, and the links stay; a replaced file keeps its
+    // owner and group; the temporary has no name while it is written where
+    // the file system allows it, and elsewhere SIGINT, SIGTERM and SIGHUP
+    // remove it before they end the program. On Windows the whole file
+    // replaces the old one by MoveFileExW, and Ctrl+C or a closed console
+    // remove the temporary.
     explicit AtomicSave(const AnsiString& path);
     // Without a write, or after a failed one: the temporary goes and an
     // existing file is as it was, but for in-place writing.

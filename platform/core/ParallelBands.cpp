@@ -1,7 +1,5 @@
 #include "ParallelBands.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
@@ -10,6 +8,8 @@
 #include <system_error>
 #include <thread>
 #include <vector>
+
+#include "Process.h"
 
 namespace {
 
@@ -40,10 +40,10 @@ struct Job {
 // The pool is never destroyed, so its waiting workers need nothing at exit.
 class Pool {
 public:
-    Pool() : owner_(getpid()) {}
+    Pool() : owner_(CurrentProcessId()) {}
 
     // True in the process that made the pool: a forked child has none of its threads.
-    bool Owned() const { return owner_ == getpid(); }
+    bool Owned() const { return owner_ == CurrentProcessId(); }
 
     // Works through the job's bands here and on the workers, started as the
     // first job that needs them comes: a small job starts only a few. The job
@@ -87,7 +87,7 @@ private:
         }
     }
 
-    const pid_t owner_;
+    const unsigned long owner_;
     int workers_ = 0;  // only the caller that holds the pool changes these two
     bool exhausted_ = false;
     std::mutex mutex_;

@@ -1,0 +1,5 @@
+#include "Process.h"
+
+#include <windows.h>
+
+unsigned long CurrentProcessId() { return GetCurrentProcessId(); }
