@@ -2,7 +2,9 @@
 # make test  builds and runs every test, then again under the sanitizers, then
 #            the Windows build's under Wine (the installer's too), then the
 #            arm64 build's under qemu-user, then fuzzes each reader (BMP, PNG,
-#            JPEG, TGA, PGM/PPM), the PNG writer and the reveal for a few seconds
+#            JPEG, TGA, PGM/PPM), the PNG writer and the reveal for a few seconds;
+#            one part alone: make test-linux, test-asan, test-windows,
+#            test-arm64 or test-fuzz
 # make bench times the engine's stages, the command line's frames and reveal,
 #            and the whole command beside a peer and beside the Windows
 #            build's under Wine
@@ -26,7 +28,7 @@ ARM64_BUILD := build-arm64
 JOBS := $(shell nproc)
 FUZZ_SECONDS := 120
 
-.PHONY: deps build run test test-asan test-windows test-arm64 verify-depths bench fuzz docs package windows msi arm64 clean
+.PHONY: deps build run test test-linux test-asan test-windows test-arm64 test-fuzz verify-depths bench fuzz docs package windows msi arm64 clean
 
 deps:
 	@bash tools/install-deps.sh
@@ -40,13 +42,16 @@ run: build
 	@echo "The stereogram is in $(BUILD)/bin/rendered/cup.bmp"
 	@if [ -n "$$DISPLAY" ]; then $(BUILD)/bin/stereogram-wizard; fi
 
-test: build
-	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+# One part after the other, each stopping the run at its first failure.
+test:
+	@$(MAKE) --no-print-directory test-linux
 	@$(MAKE) --no-print-directory test-asan
 	@$(MAKE) --no-print-directory test-windows
 	@$(MAKE) --no-print-directory test-arm64
-	@echo "Fuzzing the readers, the PNG writer and the reveal for 4 seconds each"
-	@JOBS=$(JOBS) bash tests/fuzz/run.sh 4 >$(BUILD)/fuzz.log 2>&1 || { tail -40 $(BUILD)/fuzz.log; exit 1; }
+	@$(MAKE) --no-print-directory test-fuzz
+
+test-linux: build
+	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 test-asan: deps
 	@cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSANITIZE=ON >/dev/null
@@ -59,6 +64,12 @@ test-windows: msi
 # The suites case by case, the command line and the wizard, each under qemu-user.
 test-arm64: arm64
 	@cd $(ARM64_BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The log beside the Linux build; only its end is shown when a fuzzer fails.
+test-fuzz: deps
+	@mkdir -p $(BUILD)
+	@echo "Fuzzing the readers, the PNG writer and the reveal for 4 seconds each"
+	@JOBS=$(JOBS) bash tests/fuzz/run.sh 4 >$(BUILD)/fuzz.log 2>&1 || { tail -40 $(BUILD)/fuzz.log; exit 1; }
 
 verify-depths: build
 	@$(BUILD)/bin/verify_depths

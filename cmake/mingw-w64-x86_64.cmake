@@ -15,6 +15,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+# But for what comes as headers and sources, which any compiler takes: stb
+# (libstb-dev) and GoogleTest's sources (googletest), in the host's tree.
+set(HOST_SOURCE_PATHS /usr/include /usr/src)
 
 # The C and C++ runtimes and winpthread go into each executable.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
