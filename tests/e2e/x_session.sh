@@ -9,6 +9,8 @@
 #   WINDOW_CLASS      its windows' X class
 #   FRAME_LEFT, FRAME_TOP  where the client area starts in the X window, for
 #                     a program that draws its frames itself (Wine)
+# PAGE_LAYOUT is this build's print_page_layout (tests/e2e/print_page_layout.cpp),
+# which tells where the pages' controls lie; by default BIN_DIR's.
 #
 #   x_session_start BIN_DIR [APP_DIR]
 #                             Xvfb up (and WINDOW_MANAGER, if set), the wizard
@@ -19,13 +21,20 @@
 #                             it lies, with the caller's HOME, and APP is
 #                             APP_DIR, the folder it works in (an installed one's)
 #   wait_for_window TITLE [N] until N (default 1) windows of that title are up;
-#                             sets WIN, the top one, and X, Y, WIDTH, HEIGHT of its client area
+#                             sets WIN, the top one, and X, Y, WIDTH, HEIGHT of
+#                             its client area, and PAGE, its title
+#   place_of NAME             sets PLACE to the left, top, width and height of
+#                             PAGE's control of that name in the client area,
+#                             from the page's design
+#   click_on NAME             a click in the middle of that control
 #   wait_for_no_window TITLE  until no window has that title
 #   wait_for_keyboard         until the window found last has the keyboard
 #                             (under a window manager; without one the
 #                             keyboard follows the pointer)
 #   point X Y / click X Y     in the client area of the window found last
 #   wait_for_lines X Y W H N  until that part of it shows N lines of text
+#   wait_for_lines_in NAME N  the same inside PAGE's control of that name less
+#                             its 2-pixel edge (a list)
 #   wait_for_exit             sets STATUS to the wizard's exit status
 #   x_session_stop            the wizard, the window manager and Xvfb ended, WORK removed
 # The caller's EXIT trap must call x_session_stop, which may also end one
@@ -38,7 +47,7 @@ export LSAN_OPTIONS="suppressions=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/
 
 WIZARD=${WIZARD:-stereogram-wizard} WIZARD_LAUNCHER=${WIZARD_LAUNCHER:-}
 WINDOW_CLASS=${WINDOW_CLASS:-stereogram-wizard} FRAME_LEFT=${FRAME_LEFT:-0} FRAME_TOP=${FRAME_TOP:-0}
-WORK="" APP="" SESSION_HOME="" WIZARD_PID="" XVFB_PID="" WM_PID=""
+WORK="" APP="" SESSION_HOME="" WIZARD_PID="" XVFB_PID="" WM_PID="" PAGE=""
 WINDOW_MANAGER=${WINDOW_MANAGER:-}
 
 fail() {
@@ -67,6 +76,7 @@ x_session_start() {
   done
   [ -x "$bin_dir/$WIZARD" ] || fail "no $bin_dir/$WIZARD: build first"
   WORK=$(mktemp -d)
+  "${PAGE_LAYOUT:-$bin_dir/print_page_layout}" >"$WORK/layout" || fail "no layout of the pages from ${PAGE_LAYOUT:-$bin_dir/print_page_layout}"
 
   # A copy of the program's folder, so the default result name
   # "rendered\cup.bmp" lands there and not in the build tree; the wizard is
@@ -151,7 +161,7 @@ wait_for_window() {
     wizard_alive
     found=$(windows_titled "$title")
     if [ -n "$found" ] && [ "$(wc -l <<<"$found")" -eq "$count" ]; then
-      WIN=$(tail -n1 <<<"$found")
+      WIN=$(tail -n1 <<<"$found") PAGE=$title
       # xwininfo, not xdotool: under a window manager xdotool adds the frame's offset twice.
       eval "$(xwininfo -id "$WIN" | awk '/Absolute upper-left X/ { print "X=" $4 } /Absolute upper-left Y/ { print "Y=" $4 }
         /^ *Width:/ { print "WIDTH=" $2 } /^ *Height:/ { print "HEIGHT=" $2 }')"
@@ -191,6 +201,16 @@ wait_for_keyboard() {
 point() { xdotool mousemove $((X + $1)) $((Y + $2)); }
 click() { point "$1" "$2"; xdotool click 1; sleep 0.1; }
 
+place_of() {
+  read -r -a PLACE <<<"$(awk -F '\t' -v page="$PAGE" -v name="$1" '$1 == page && $2 == name { print $3 }' "$WORK/layout")"
+  [ "${#PLACE[@]}" = 4 ] || fail "\"$PAGE\" has no control $1"
+}
+
+click_on() {
+  place_of "$1"
+  click $((PLACE[0] + PLACE[2] / 2)) $((PLACE[1] + PLACE[3] / 2))
+}
+
 # The number of text lines in a part of the window found last (client x, y,
 # width, height): bands of rows with dark pixels. A list's focus rectangle
 # is no text: its sides (the two outer columns each side are left out) and its
@@ -215,6 +235,11 @@ wait_for_lines() {
     sleep 0.1
   done
   fail "$lines text lines instead of $5 within ${timeout_s} s"
+}
+
+wait_for_lines_in() {
+  place_of "$1"
+  wait_for_lines $((PLACE[0] + 2)) $((PLACE[1] + 2)) $((PLACE[2] - 4)) $((PLACE[3] - 4)) "$2"
 }
 
 wait_for_exit() {
