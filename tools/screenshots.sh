@@ -6,8 +6,8 @@
 # page 3 after a run, the exit question and page 1's error box.
 #
 # usage: [WINDOW_MANAGER=openbox] tools/screenshots.sh [BIN_DIR [OUT_DIR]]
-#   BIN_DIR defaults to build/bin, OUT_DIR to docs/screenshots; BIN_DIR's
-#   print_page_layout tells where the controls lie.
+#   BIN_DIR defaults to build/bin, OUT_DIR to docs/screenshots; BIN_DIR holds
+#   the real-window tools too (tests/e2e/x_session.sh).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/tests/e2e/x_session.sh"

@@ -69,7 +69,7 @@ expect_program_icon() {
   done
 }
 
-client_size() { xwininfo -id "$WIN" | awk '/^ *Width:/ { w = $2 } /^ *Height:/ { h = $2 } END { print w "x" h }'; }
+client_size() { "$x_window" place "$WIN" | awk '{ print $3 "x" $4 }'; }
 
 # The window's design area as a picture.
 design_area() {

@@ -9,8 +9,9 @@
 #   WINDOW_CLASS      its windows' X class
 #   FRAME_LEFT, FRAME_TOP  where the client area starts in the X window, for
 #                     a program that draws its frames itself (Wine)
-# PAGE_LAYOUT is this build's print_page_layout (tests/e2e/print_page_layout.cpp),
-# which tells where the pages' controls lie; by default BIN_DIR's.
+# E2E_TOOLS is the folder of this machine's print_page_layout, which tells
+# where the pages' controls lie, and x_window, which finds the windows and
+# reads their text (tests/e2e/); by default BIN_DIR.
 #
 #   x_session_start BIN_DIR [APP_DIR]
 #                             Xvfb up (and WINDOW_MANAGER, if set), the wizard
@@ -47,7 +48,7 @@ export LSAN_OPTIONS="suppressions=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/
 
 WIZARD=${WIZARD:-stereogram-wizard} WIZARD_LAUNCHER=${WIZARD_LAUNCHER:-}
 WINDOW_CLASS=${WINDOW_CLASS:-stereogram-wizard} FRAME_LEFT=${FRAME_LEFT:-0} FRAME_TOP=${FRAME_TOP:-0}
-WORK="" APP="" SESSION_HOME="" WIZARD_PID="" XVFB_PID="" WM_PID="" PAGE=""
+WORK="" APP="" SESSION_HOME="" WIZARD_PID="" XVFB_PID="" WM_PID="" PAGE="" x_window=""
 WINDOW_MANAGER=${WINDOW_MANAGER:-}
 
 fail() {
@@ -69,14 +70,16 @@ x_session_stop() {
 }
 
 x_session_start() {
-  local bin_dir tool i
+  local bin_dir tool tools i
   bin_dir=$(cd "$1" && pwd) || fail "no folder $1"
-  for tool in Xvfb xdotool xwd xwininfo xprop convert; do
+  for tool in Xvfb xdotool xwd xprop convert; do
     command -v "$tool" >/dev/null || fail "$tool is missing (tools/install-deps.sh installs it)"
   done
   [ -x "$bin_dir/$WIZARD" ] || fail "no $bin_dir/$WIZARD: build first"
   WORK=$(mktemp -d)
-  "${PAGE_LAYOUT:-$bin_dir/print_page_layout}" >"$WORK/layout" || fail "no layout of the pages from ${PAGE_LAYOUT:-$bin_dir/print_page_layout}"
+  tools=${E2E_TOOLS:-$bin_dir}
+  x_window=$tools/x_window
+  "$tools/print_page_layout" >"$WORK/layout" || fail "no layout of the pages from $tools/print_page_layout"
 
   # A copy of the program's folder, so the default result name
   # "rendered\cup.bmp" lands there and not in the build tree; the wizard is
@@ -147,13 +150,7 @@ x_session_start() {
 wizard_alive() { kill -0 "$WIZARD_PID" 2>/dev/null || fail "the wizard ended early"; }
 
 # The visible windows of the program with that title, bottom to top.
-windows_titled() {
-  local w
-  for w in $(xdotool search --onlyvisible --class "$WINDOW_CLASS" 2>/dev/null); do
-    [ "$(xdotool getwindowname "$w" 2>/dev/null)" = "$1" ] && echo "$w"
-  done
-  return 0
-}
+windows_titled() { "$x_window" find "$WINDOW_CLASS" "$1"; }
 
 wait_for_window() {
   local title=$1 count=${2:-1} found i
@@ -162,9 +159,8 @@ wait_for_window() {
     found=$(windows_titled "$title")
     if [ -n "$found" ] && [ "$(wc -l <<<"$found")" -eq "$count" ]; then
       WIN=$(tail -n1 <<<"$found") PAGE=$title
-      # xwininfo, not xdotool: under a window manager xdotool adds the frame's offset twice.
-      eval "$(xwininfo -id "$WIN" | awk '/Absolute upper-left X/ { print "X=" $4 } /Absolute upper-left Y/ { print "Y=" $4 }
-        /^ *Width:/ { print "WIDTH=" $2 } /^ *Height:/ { print "HEIGHT=" $2 }')"
+      # x_window, not xdotool: under a window manager xdotool adds the frame's offset twice.
+      read -r X Y WIDTH HEIGHT <<<"$("$x_window" place "$WIN")"
       X=$((X + FRAME_LEFT)) Y=$((Y + FRAME_TOP))
       WIDTH=$((WIDTH - 2 * FRAME_LEFT)) HEIGHT=$((HEIGHT - FRAME_TOP - FRAME_LEFT))
       return 0
@@ -212,18 +208,8 @@ click_on() {
 }
 
 # The number of text lines in a part of the window found last (client x, y,
-# width, height): bands of rows with dark pixels. A list's focus rectangle
-# is no text: its sides (the two outer columns each side are left out) and its
-# dotted top and bottom, rows more than 40 % dark. The part must be unobscured.
-text_lines() {
-  xwd -silent -id "$WIN" |
-    convert xwd:- -crop "${3}x${4}+$((FRAME_LEFT + $1))+$((FRAME_TOP + $2))" +repage -colorspace gray -depth 8 -compress none pgm:- |
-    sed '/^#/d' | tr -s ' \n' '\n\n' | awk 'NR == 2 { width = $1 } NR == 3 { height = $1 } NR <= 4 { next }
-      { i = NR - 5; column = i % width; if ($1 < 100 && column >= 2 && column < width - 2) dark[int(i / width)]++ }
-      END { for (r = 0; r < height; r++) { text = dark[r] > 0 && dark[r] < 0.4 * width
-                                           if (text && !inside) lines++; inside = text }
-            print lines + 0 }'
-}
+# width, height), as x_window counts them.
+text_lines() { "$x_window" lines "$WIN" $((FRAME_LEFT + $1)) $((FRAME_TOP + $2)) "$3" "$4"; }
 
 # Waits until text_lines of that part gives $5.
 wait_for_lines() {

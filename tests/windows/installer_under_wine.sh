@@ -17,7 +17,7 @@ linux_bin=$(cd "${2:?usage: installer_under_wine.sh MSI LINUX_BIN}" && pwd)
 [ -s "$msi" ] || { echo "FAIL: no $msi: make msi builds it" >&2; exit 1; }
 
 export WIZARD=stereogram-wizard.exe WIZARD_LAUNCHER=wine WINDOW_CLASS=stereogram-wizard.exe
-export FRAME_LEFT=4 FRAME_TOP=23 TIMEOUT=${TIMEOUT:-60} PAGE_LAYOUT=$linux_bin/print_page_layout
+export FRAME_LEFT=4 FRAME_TOP=23 TIMEOUT=${TIMEOUT:-60} E2E_TOOLS=$linux_bin
 source "$(dirname "$0")/../e2e/x_session.sh"
 trap x_session_stop EXIT
 

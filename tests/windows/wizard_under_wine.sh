@@ -24,7 +24,7 @@ shots=${3:-}
 # found on page 1. The clicks below are client coordinates moved by that,
 # the controls' places those of the Linux build's print_page_layout.
 export WIZARD=stereogram-wizard.exe WIZARD_LAUNCHER=wine WINDOW_CLASS=stereogram-wizard.exe
-export FRAME_LEFT=4 FRAME_TOP=23 TIMEOUT=${TIMEOUT:-60} PAGE_LAYOUT=$linux_bin/print_page_layout
+export FRAME_LEFT=4 FRAME_TOP=23 TIMEOUT=${TIMEOUT:-60} E2E_TOOLS=$linux_bin
 source "$(dirname "$0")/../e2e/x_session.sh"
 trap x_session_stop EXIT
 
@@ -63,7 +63,7 @@ measure_frame() {
 # with what it is: the clicks would miss.
 expect_page_and_frame() {
   local outer frame i
-  outer=$(xwininfo -id "$WIN" | awk '/^ *Width:/ { w = $2 } /^ *Height:/ { h = $2 } END { print w "x" h }')
+  outer=$("$x_window" place "$WIN" | awk '{ print $3 "x" $4 }')
   [ "$outer" = 500x300 ] || fail "page 1 is $outer, not 500x300"
   for ((i = 0; i < timeout_s * 10; i++)); do
     xwd -silent -id "$WIN" >"$WORK/frame.xwd"
