@@ -147,48 +147,29 @@ x_session_start() {
   WIZARD_PID=$!
 }
 
-wizard_alive() { kill -0 "$WIZARD_PID" 2>/dev/null || fail "the wizard ended early"; }
-
-# The visible windows of the program with that title, bottom to top.
-windows_titled() { "$x_window" find "$WINDOW_CLASS" "$1"; }
+# Polls until x_window's condition holds while the wizard runs (x_window.cpp);
+# sets FOUND to what it printed, or fails with the message.
+until_shown() {
+  local message=$1 status=0
+  shift
+  FOUND=$("$x_window" until "$WIZARD_PID" "$timeout_s" "$@") || status=$?
+  [ "$status" != 3 ] || fail "the wizard ended early"
+  [ "$status" = 0 ] || fail "$message${FOUND:+ (last: $FOUND)}"
+}
 
 wait_for_window() {
-  local title=$1 count=${2:-1} found i
-  for ((i = 0; i < timeout_s * 10; i++)); do
-    wizard_alive
-    found=$(windows_titled "$title")
-    if [ -n "$found" ] && [ "$(wc -l <<<"$found")" -eq "$count" ]; then
-      WIN=$(tail -n1 <<<"$found") PAGE=$title
-      # x_window, not xdotool: under a window manager xdotool adds the frame's offset twice.
-      read -r X Y WIDTH HEIGHT <<<"$("$x_window" place "$WIN")"
-      X=$((X + FRAME_LEFT)) Y=$((Y + FRAME_TOP))
-      WIDTH=$((WIDTH - 2 * FRAME_LEFT)) HEIGHT=$((HEIGHT - FRAME_TOP - FRAME_LEFT))
-      return 0
-    fi
-    sleep 0.1
-  done
-  fail "not $count window(s) \"$title\" within ${timeout_s} s"
+  until_shown "not ${2:-1} window(s) \"$1\" within ${timeout_s} s" windows "$WINDOW_CLASS" "$1" "${2:-1}"
+  WIN=$FOUND PAGE=$1
+  # x_window, not xdotool: under a window manager xdotool adds the frame's offset twice.
+  read -r X Y WIDTH HEIGHT <<<"$("$x_window" place "$WIN")"
+  X=$((X + FRAME_LEFT)) Y=$((Y + FRAME_TOP))
+  WIDTH=$((WIDTH - 2 * FRAME_LEFT)) HEIGHT=$((HEIGHT - FRAME_TOP - FRAME_LEFT))
 }
 
-wait_for_no_window() {
-  local i
-  for ((i = 0; i < timeout_s * 10; i++)); do
-    wizard_alive
-    [ -z "$(windows_titled "$1")" ] && return 0
-    sleep 0.1
-  done
-  fail "the window \"$1\" is still there after ${timeout_s} s"
-}
+wait_for_no_window() { until_shown "the window \"$1\" is still there after ${timeout_s} s" windows "$WINDOW_CLASS" "$1" 0; }
 
 wait_for_keyboard() {
-  local i
-  [ -n "$WINDOW_MANAGER" ] || return 0
-  for ((i = 0; i < timeout_s * 10; i++)); do
-    wizard_alive
-    [ "$(xdotool getwindowfocus 2>/dev/null)" = "$WIN" ] && return 0
-    sleep 0.1
-  done
-  fail "the window $WIN has not the keyboard within ${timeout_s} s"
+  [ -z "$WINDOW_MANAGER" ] || until_shown "the window $WIN has not the keyboard within ${timeout_s} s" focus "$WIN"
 }
 
 # Under bare Xvfb there is no window manager: no frame, and keys go to the
@@ -207,20 +188,10 @@ click_on() {
   click $((PLACE[0] + PLACE[2] / 2)) $((PLACE[1] + PLACE[3] / 2))
 }
 
-# The number of text lines in a part of the window found last (client x, y,
-# width, height), as x_window counts them.
-text_lines() { "$x_window" lines "$WIN" $((FRAME_LEFT + $1)) $((FRAME_TOP + $2)) "$3" "$4"; }
-
-# Waits until text_lines of that part gives $5.
+# Until a part of the window found last (client x, y, width, height) shows $5
+# lines of text, as x_window counts them.
 wait_for_lines() {
-  local i lines=""
-  for ((i = 0; i < timeout_s * 10; i++)); do
-    wizard_alive
-    lines=$(text_lines "$1" "$2" "$3" "$4")
-    [ "$lines" = "$5" ] && return 0
-    sleep 0.1
-  done
-  fail "$lines text lines instead of $5 within ${timeout_s} s"
+  until_shown "not $5 text lines within ${timeout_s} s" lines "$WIN" $((FRAME_LEFT + $1)) $((FRAME_TOP + $2)) "$3" "$4" "$5"
 }
 
 wait_for_lines_in() {

@@ -1,10 +1,16 @@
 // What the real-window scripts ask the X server about the program's windows:
-//   x_window find CLASS TITLE      the viewable windows of that X class (as
-//                                  xdotool's --class: case-insensitive, part of
-//                                  the class) and that title, bottom to top,
-//                                  one id a line
 //   x_window place WINDOW          "LEFT TOP WIDTH HEIGHT" of it on the screen
-//   x_window lines WINDOW X Y W H  how many lines of text that part of it shows
+//   x_window until PID SECONDS CONDITION
+//                                  polls every 0.1 s until CONDITION holds;
+//                                  exit status 1 after SECONDS, 3 once the
+//                                  process PID has ended (a zombie too)
+// The conditions:
+//   windows CLASS TITLE N          N viewable windows of that X class (as
+//                                  xdotool's --class: case-insensitive, part of
+//                                  the class) and that title; prints the top one
+//   focus WINDOW                   the window has the keyboard
+//   lines WINDOW X Y W H N         that part of it shows N lines of text;
+//                                  prints the last count
 // Text lines are bands of rows with dark pixels (grey below 100 of 255). A
 // list's focus rectangle is no text: its sides (the two outer columns each
 // side are left out) and its dotted top and bottom, rows more than 40 % dark.
@@ -15,9 +21,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
+#include <fstream>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -61,15 +70,16 @@ bool ClassHas(Display* display, Window window, const std::string& wanted) {
 }
 
 // Depth first in stacking order: top-level windows come bottom to top.
-void Find(Display* display, Window window, const std::string& windowClass, const std::string& title) {
+void Find(Display* display, Window window, const std::string& windowClass, const std::string& title,
+          std::vector<Window>& found) {
     XWindowAttributes attributes;
     if (XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable &&
         ClassHas(display, window, windowClass) && TitleOf(display, window) == title)
-        std::printf("%lu\n", window);
+        found.push_back(window);
     Window root, parent, *children = nullptr;
     unsigned int count = 0;
     if (!XQueryTree(display, window, &root, &parent, &children, &count)) return;
-    for (unsigned int i = 0; i < count; ++i) Find(display, children[i], windowClass, title);
+    for (unsigned int i = 0; i < count; ++i) Find(display, children[i], windowClass, title, found);
     if (children) XFree(children);
 }
 
@@ -89,9 +99,10 @@ int Shift(unsigned long mask) {
     return shift;
 }
 
+// -1 when the part cannot be read (the window has gone).
 int Lines(Display* display, Window window, int x, int y, int width, int height) {
     XImage* image = XGetImage(display, window, x, y, width, height, AllPlanes, ZPixmap);
-    if (!image) return 1;
+    if (!image) return -1;
     const auto channel = [&](unsigned long pixel, unsigned long mask) {
         return static_cast<double>((pixel & mask) >> Shift(mask)) * 255.0 / static_cast<double>(mask >> Shift(mask));
     };
@@ -110,12 +121,55 @@ int Lines(Display* display, Window window, int x, int y, int width, int height) 
         inside = text;
     }
     XDestroyImage(image);
-    std::printf("%d\n", lines);
-    return 0;
+    return lines;
+}
+
+// Ended, or a zombie not yet waited for.
+bool Ended(long pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line)) return true;
+    const auto end = line.rfind(')');
+    return end == std::string::npos || end + 2 >= line.size() || line[end + 2] == 'Z';
+}
+
+// The condition once: whether it holds, and what it prints.
+bool Holds(Display* display, const std::vector<std::string>& condition, std::string& output) {
+    const auto number = [&](std::size_t i) { return std::strtol(condition[i].c_str(), nullptr, 0); };
+    if (condition[0] == "windows") {
+        std::vector<Window> found;
+        Find(display, DefaultRootWindow(display), condition[1], condition[2], found);
+        output = found.empty() ? "" : std::to_string(found.back());
+        return static_cast<long>(found.size()) == number(3);
+    }
+    if (condition[0] == "focus") {
+        Window focus;
+        int revert;
+        XGetInputFocus(display, &focus, &revert);
+        return focus == static_cast<Window>(number(1));
+    }
+    const int lines = Lines(display, number(1), number(2), number(3), number(4), number(5));
+    output = std::to_string(lines);
+    return lines == number(6);
+}
+
+int Until(Display* display, long pid, double seconds, const std::vector<std::string>& condition) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    std::string output;
+    for (;;) {
+        if (Ended(pid)) return 3;
+        const bool holds = Holds(display, condition, output);
+        if (holds || std::chrono::steady_clock::now() > deadline) {
+            if (!output.empty()) std::printf("%s\n", output.c_str());
+            return holds ? 0 : 1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
 }
 
 int Usage() {
-    std::fputs("usage: x_window find CLASS TITLE | place WINDOW | lines WINDOW X Y WIDTH HEIGHT\n", stderr);
+    std::fputs("usage: x_window place WINDOW | until PID SECONDS windows CLASS TITLE N | focus WINDOW |"
+               " lines WINDOW X Y WIDTH HEIGHT N\n", stderr);
     return 2;
 }
 
@@ -131,16 +185,16 @@ int main(int argc, char** argv) {
     }
     // A window that goes while it is asked about is no error of the caller's.
     XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
-    int status = Usage();
-    if (args[0] == "find" && args.size() == 3) {
-        Find(display, DefaultRootWindow(display), args[1], args[2]);
-        status = 0;
-    } else if (args[0] == "place" && args.size() == 2) {
+    int status = -1;
+    if (args[0] == "place" && args.size() == 2) {
         status = Place(display, std::strtoul(args[1].c_str(), nullptr, 0));
-    } else if (args[0] == "lines" && args.size() == 6) {
-        status = Lines(display, std::strtoul(args[1].c_str(), nullptr, 0), std::atoi(args[2].c_str()),
-                       std::atoi(args[3].c_str()), std::atoi(args[4].c_str()), std::atoi(args[5].c_str()));
+    } else if (args[0] == "until" && args.size() >= 4) {
+        const std::vector<std::string> condition(args.begin() + 3, args.end());
+        const std::string& name = condition[0];
+        if ((name == "windows" && condition.size() == 4) || (name == "focus" && condition.size() == 2) ||
+            (name == "lines" && condition.size() == 7))
+            status = Until(display, std::strtol(args[1].c_str(), nullptr, 0), std::atof(args[2].c_str()), condition);
     }
     XCloseDisplay(display);
-    return status;
+    return status < 0 ? Usage() : status;
 }
