@@ -79,6 +79,7 @@ x_session_start() {
   WORK=$(mktemp -d)
   tools=${E2E_TOOLS:-$bin_dir}
   x_window=$tools/x_window
+  [ -x "$x_window" ] || fail "no $x_window: build first"
   "$tools/print_page_layout" >"$WORK/layout" || fail "no layout of the pages from $tools/print_page_layout"
 
   # A copy of the program's folder, so the default result name
