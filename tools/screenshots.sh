@@ -6,7 +6,8 @@
 # page 3 after a run, the exit question and page 1's error box.
 #
 # usage: [WINDOW_MANAGER=openbox] tools/screenshots.sh [BIN_DIR [OUT_DIR]]
-#   BIN_DIR defaults to build/bin, OUT_DIR to docs/screenshots.
+#   BIN_DIR defaults to build/bin, OUT_DIR to docs/screenshots; BIN_DIR holds
+#   the real-window tools too (tests/e2e/x_session.sh).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/tests/e2e/x_session.sh"
@@ -29,26 +30,26 @@ shoot() {
   echo "$out_dir/$1"
 }
 
-# A file dialog opened by the "Выбрать" at X Y, shot and cancelled.
+# A file dialog opened by the "Выбрать" of that name, shot and cancelled.
 shoot_dialog() {
-  click "$1" "$2"
-  wait_for_window "$3"
-  shoot "$4"
+  click_on "$1"
+  wait_for_window "$2"
+  shoot "$3"
   point $((WIDTH / 2)) $((HEIGHT / 2))
   xdotool key Escape
-  wait_for_no_window "$3"
+  wait_for_no_window "$2"
   wait_for_window "Шаг 1: Выбор файлов"
 }
 
 wait_for_window "Шаг 1: Выбор файлов"
-click 20 76  # "Использовать текстуру"
+click_on UsingTextureCheckBox
 shoot page1.png
-shoot_dialog 391 54 "Выбор файла карты глубины" open-dialog.png
-shoot_dialog 392 184 "Выбор результирующего файла стереограммы" save-dialog.png
+shoot_dialog SelectDMButton "Выбор файла карты глубины" open-dialog.png
+shoot_dialog ResultFileSelect "Выбор результирующего файла стереограммы" save-dialog.png
 
 # The save dialog's question before it creates the seeded "rendered\cup.bmp":
 # Escape answers "Нет", and Escape again cancels the dialog.
-click 392 184
+click_on ResultFileSelect
 wait_for_window "Выбор результирующего файла стереограммы"
 xdotool key Return
 wait_for_window "Выбор результирующего файла стереограммы" 2
@@ -62,31 +63,31 @@ wait_for_no_window "Выбор результирующего файла сте�
 wait_for_window "Шаг 1: Выбор файлов"
 
 # "Вперёд>" with no depth-map name: the error box. Its OK is pressed with Enter.
-click 100 54
+click_on DMFileName
 xdotool key ctrl+a BackSpace
-click 119 250
+click_on NextButton
 wait_for_window "Ошибка!"
 shoot error.png
 point $((WIDTH / 2)) $((HEIGHT / 2))
 xdotool key Return
 wait_for_window "Шаг 1: Выбор файлов"
-click 100 54
+click_on DMFileName
 xdotool type --delay 20 'deepmaps\cup.bmp'
-click 119 250
+click_on NextButton
 
 wait_for_window "Шаг 2: Настройка стереограммы"
-click 173 34  # "+15" three times: 55
-click 173 34
-click 173 34
+click_on PlusButton  # three times: 55
+click_on PlusButton
+click_on PlusButton
 shoot page2.png
-click 119 250
+click_on NextButton
 
 wait_for_window "Шаг 3: Генерация стереограммы"
-click 119 250  # "Начать"
-wait_for_lines 6 24 479 185 6  # the summary replaced by the stages and the time
+click_on StartButton
+wait_for_lines_in ListBox1 6  # the summary replaced by the stages and the time
 shoot page3.png
 
-click 451 250  # "Отмена"
+click_on CancelButton
 wait_for_window "Confirm"
 shoot exit-question.png
 point $((WIDTH / 2)) $((HEIGHT / 2))

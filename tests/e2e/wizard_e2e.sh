@@ -69,7 +69,7 @@ expect_program_icon() {
   done
 }
 
-client_size() { xwininfo -id "$WIN" | awk '/^ *Width:/ { w = $2 } /^ *Height:/ { h = $2 } END { print w "x" h }'; }
+client_size() { "$x_window" place "$WIN" | awk '{ print $3 "x" $4 }'; }
 
 # The window's design area as a picture.
 design_area() {
@@ -117,9 +117,9 @@ ok_button=(355 357)
 # in the program's folder.
 choose_files_through_dialogs() {
   local dialog
-  # "Выбрать" of the depth map (352, 42, 79 × 25): the open dialog, its name
-  # field selected. A missing name is refused with a warning above the dialog.
-  click 391 54
+  # "Выбрать" of the depth map: the open dialog, its name field selected. A
+  # missing name is refused with a warning above the dialog.
+  click_on SelectDMButton
   dialog="Выбор файла карты глубины"
   wait_for_window "$dialog"
   point "${name_field[@]}"
@@ -137,11 +137,11 @@ choose_files_through_dialogs() {
   xdotool key Return
   wait_for_no_window "$dialog"
 
-  # "Выбрать" of the result (353, 172, 79 × 25): the save dialog opens in the
-  # program's folder ("rendered" is not there yet) and asks before it creates
-  # a file: "Нет" keeps it open, and OK asks again; "Да" takes the name.
+  # "Выбрать" of the result: the save dialog opens in the program's folder
+  # ("rendered" is not there yet) and asks before it creates a file: "Нет"
+  # keeps it open, and OK asks again; "Да" takes the name.
   wait_for_window "Шаг 1: Выбор файлов"
-  click 392 184
+  click_on ResultFileSelect
   dialog="Выбор результирующего файла стереограммы"
   wait_for_window "$dialog"
   point "${name_field[@]}"
@@ -188,44 +188,44 @@ else
   result="$APP/chosen.bmp"
 fi
 
-# The check box "Использовать текстуру" (12, 68, 141 × 17), then "Вперёд>".
+# The check box "Использовать текстуру", then "Вперёд>".
 wait_for_window "Шаг 1: Выбор файлов"
-click 20 76
-click 119 250
+click_on UsingTextureCheckBox
+click_on NextButton
 
-# Page 2: "+15" (146, 26, 55 × 17) twice: 40. Drag the track bar's thumb from
+# Page 2: "+15" twice: 40. Drag the track bar's thumb from
 # where 40 puts it past the left end: 10. Right three times and Page Down: 15.
 # A press in the channel right of the thumb steps a page: 17. "+15" once more:
 # 32. A step that did nothing shows in the result.
 wait_for_window "Шаг 2: Настройка стереограммы"
-click 173 34
-click 173 34
-# The track bar (-2, 46, 414 × 23): the thumb, 11 wide, travels 8 pixels in
-# from either end; at 40 its middle is about 41.
-point 41 54
-xdotool mousedown 1 sleep 0.1 mousemove $((X + 20)) $((Y + 54)) sleep 0.1 \
-  mousemove $((X + 2)) $((Y + 54)) sleep 0.1 mouseup 1
+click_on PlusButton
+click_on PlusButton
+# The track bar's thumb, 11 wide, travels 8 pixels in from either end of the
+# bar, over Quality 10 to 400.
+place_of QualityTrackBar
+track=$((PLACE[0] + 8 + 5)) track_width=$((PLACE[2] - 2 * 8 - 11)) track_middle=$((PLACE[1] + PLACE[3] / 2))
+point $((track + (40 - 10) * track_width / 390)) "$track_middle"
+xdotool mousedown 1 sleep 0.1 mousemove $((X + track + 20)) $((Y + track_middle)) sleep 0.1 \
+  mousemove $((X + PLACE[0] + 4)) $((Y + track_middle)) sleep 0.1 mouseup 1
 sleep 0.1
 xdotool key --delay 50 Right Right Right Next
-click 300 54
-click 173 34
+click $((track + track_width * 3 / 4)) "$track_middle"
+click_on PlusButton
 quality=32
-click 119 250
+click_on NextButton
 
-# Page 3: the list (4, 22, 483 × 189 less its 2-pixel edge) shows the four
-# summary lines; "Начать" (82, 238) replaces them with the five stages and
-# "Выполнено за: ...", and saves the file.
+# Page 3: the list shows the four summary lines; "Начать" replaces them with
+# the five stages and "Выполнено за: ...", and saves the file.
 wait_for_window "Шаг 3: Генерация стереограммы"
-list_area=(6 24 479 185)
-wait_for_lines "${list_area[@]}" 4
+wait_for_lines_in ListBox1 4
 [ ! -e "$result" ] || fail "$result is there before the run"
-click 119 250
-wait_for_lines "${list_area[@]}" 6
+click_on StartButton
+wait_for_lines_in ListBox1 6
 [ -s "$result" ] || fail "no $result after the run's last line"
 
-# "Отмена" (414, 238): the run enables it again as it writes its last line,
-# so the sixth line is on the screen only with the button enabled.
-click 451 250
+# "Отмена": the run enables it again as it writes its last line, so the sixth
+# line is on the screen only with the button enabled.
+click_on CancelButton
 wait_for_window "Confirm"
 point $((WIDTH / 2)) $((HEIGHT / 2))
 xdotool key Return
@@ -240,14 +240,14 @@ x_session_stop
 # ---- session 2: the error box has no owner, so page 1 still takes "Отмена".
 x_session_start "$bin_dir" "$app_dir"
 wait_for_window "Шаг 1: Выбор файлов"
-click 100 54
+click_on DMFileName
 xdotool key ctrl+a
 xdotool type --delay 20 "nothere.bmp"
-click 119 250
+click_on NextButton
 wait_for_window "Ошибка!"
 expect_one_size "the error box"
 wait_for_window "Шаг 1: Выбор файлов"
-click 451 250
+click_on CancelButton
 wait_for_window "Confirm"
 expect_one_size "the exit question"
 point $((WIDTH / 2)) $((HEIGHT / 2))
@@ -295,12 +295,12 @@ wait_for_keyboard
 point 250 120
 xdotool key --delay 50 Tab Tab Tab Tab space shift+Tab space space space
 keyboard_quality=40
-click 119 250
+click_on NextButton
 wait_for_window "Шаг 3: Генерация стереограммы"
-wait_for_lines "${list_area[@]}" 4
-click 119 250
-wait_for_lines "${list_area[@]}" 6
-click 451 250
+wait_for_lines_in ListBox1 4
+click_on StartButton
+wait_for_lines_in ListBox1 6
+click_on CancelButton
 wait_for_window "Confirm"
 point $((WIDTH / 2)) $((HEIGHT / 2))
 xdotool key Return

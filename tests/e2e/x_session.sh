@@ -9,6 +9,9 @@
 #   WINDOW_CLASS      its windows' X class
 #   FRAME_LEFT, FRAME_TOP  where the client area starts in the X window, for
 #                     a program that draws its frames itself (Wine)
+# E2E_TOOLS is the folder of this machine's print_page_layout, which tells
+# where the pages' controls lie, and x_window, which finds the windows and
+# reads their text (tests/e2e/); by default BIN_DIR.
 #
 #   x_session_start BIN_DIR [APP_DIR]
 #                             Xvfb up (and WINDOW_MANAGER, if set), the wizard
@@ -19,13 +22,20 @@
 #                             it lies, with the caller's HOME, and APP is
 #                             APP_DIR, the folder it works in (an installed one's)
 #   wait_for_window TITLE [N] until N (default 1) windows of that title are up;
-#                             sets WIN, the top one, and X, Y, WIDTH, HEIGHT of its client area
+#                             sets WIN, the top one, and X, Y, WIDTH, HEIGHT of
+#                             its client area, and PAGE, its title
+#   place_of NAME             sets PLACE to the left, top, width and height of
+#                             PAGE's control of that name in the client area,
+#                             from the page's design
+#   click_on NAME             a click in the middle of that control
 #   wait_for_no_window TITLE  until no window has that title
 #   wait_for_keyboard         until the window found last has the keyboard
 #                             (under a window manager; without one the
 #                             keyboard follows the pointer)
 #   point X Y / click X Y     in the client area of the window found last
 #   wait_for_lines X Y W H N  until that part of it shows N lines of text
+#   wait_for_lines_in NAME N  the same inside PAGE's control of that name less
+#                             its 2-pixel edge (a list)
 #   wait_for_exit             sets STATUS to the wizard's exit status
 #   x_session_stop            the wizard, the window manager and Xvfb ended, WORK removed
 # The caller's EXIT trap must call x_session_stop, which may also end one
@@ -38,7 +48,7 @@ export LSAN_OPTIONS="suppressions=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/
 
 WIZARD=${WIZARD:-stereogram-wizard} WIZARD_LAUNCHER=${WIZARD_LAUNCHER:-}
 WINDOW_CLASS=${WINDOW_CLASS:-stereogram-wizard} FRAME_LEFT=${FRAME_LEFT:-0} FRAME_TOP=${FRAME_TOP:-0}
-WORK="" APP="" SESSION_HOME="" WIZARD_PID="" XVFB_PID="" WM_PID=""
+WORK="" APP="" SESSION_HOME="" WIZARD_PID="" XVFB_PID="" WM_PID="" PAGE="" x_window=""
 WINDOW_MANAGER=${WINDOW_MANAGER:-}
 
 fail() {
@@ -60,13 +70,17 @@ x_session_stop() {
 }
 
 x_session_start() {
-  local bin_dir tool i
+  local bin_dir tool tools i
   bin_dir=$(cd "$1" && pwd) || fail "no folder $1"
-  for tool in Xvfb xdotool xwd xwininfo xprop convert; do
+  for tool in Xvfb xdotool xwd xprop convert; do
     command -v "$tool" >/dev/null || fail "$tool is missing (tools/install-deps.sh installs it)"
   done
   [ -x "$bin_dir/$WIZARD" ] || fail "no $bin_dir/$WIZARD: build first"
   WORK=$(mktemp -d)
+  tools=${E2E_TOOLS:-$bin_dir}
+  x_window=$tools/x_window
+  [ -x "$x_window" ] || fail "no $x_window: build first"
+  "$tools/print_page_layout" >"$WORK/layout" || fail "no layout of the pages from $tools/print_page_layout"
 
   # A copy of the program's folder, so the default result name
   # "rendered\cup.bmp" lands there and not in the build tree; the wizard is
@@ -134,55 +148,29 @@ x_session_start() {
   WIZARD_PID=$!
 }
 
-wizard_alive() { kill -0 "$WIZARD_PID" 2>/dev/null || fail "the wizard ended early"; }
-
-# The visible windows of the program with that title, bottom to top.
-windows_titled() {
-  local w
-  for w in $(xdotool search --onlyvisible --class "$WINDOW_CLASS" 2>/dev/null); do
-    [ "$(xdotool getwindowname "$w" 2>/dev/null)" = "$1" ] && echo "$w"
-  done
-  return 0
+# Polls until x_window's condition holds while the wizard runs (x_window.cpp);
+# sets FOUND to what it printed, or fails with the message.
+until_shown() {
+  local message=$1 status=0
+  shift
+  FOUND=$("$x_window" until "$WIZARD_PID" "$timeout_s" "$@") || status=$?
+  [ "$status" != 3 ] || fail "the wizard ended early"
+  [ "$status" = 0 ] || fail "$message${FOUND:+ (last: $FOUND)}"
 }
 
 wait_for_window() {
-  local title=$1 count=${2:-1} found i
-  for ((i = 0; i < timeout_s * 10; i++)); do
-    wizard_alive
-    found=$(windows_titled "$title")
-    if [ -n "$found" ] && [ "$(wc -l <<<"$found")" -eq "$count" ]; then
-      WIN=$(tail -n1 <<<"$found")
-      # xwininfo, not xdotool: under a window manager xdotool adds the frame's offset twice.
-      eval "$(xwininfo -id "$WIN" | awk '/Absolute upper-left X/ { print "X=" $4 } /Absolute upper-left Y/ { print "Y=" $4 }
-        /^ *Width:/ { print "WIDTH=" $2 } /^ *Height:/ { print "HEIGHT=" $2 }')"
-      X=$((X + FRAME_LEFT)) Y=$((Y + FRAME_TOP))
-      WIDTH=$((WIDTH - 2 * FRAME_LEFT)) HEIGHT=$((HEIGHT - FRAME_TOP - FRAME_LEFT))
-      return 0
-    fi
-    sleep 0.1
-  done
-  fail "not $count window(s) \"$title\" within ${timeout_s} s"
+  until_shown "not ${2:-1} window(s) \"$1\" within ${timeout_s} s" windows "$WINDOW_CLASS" "$1" "${2:-1}"
+  WIN=$FOUND PAGE=$1
+  # x_window, not xdotool: under a window manager xdotool adds the frame's offset twice.
+  read -r X Y WIDTH HEIGHT <<<"$("$x_window" place "$WIN")"
+  X=$((X + FRAME_LEFT)) Y=$((Y + FRAME_TOP))
+  WIDTH=$((WIDTH - 2 * FRAME_LEFT)) HEIGHT=$((HEIGHT - FRAME_TOP - FRAME_LEFT))
 }
 
-wait_for_no_window() {
-  local i
-  for ((i = 0; i < timeout_s * 10; i++)); do
-    wizard_alive
-    [ -z "$(windows_titled "$1")" ] && return 0
-    sleep 0.1
-  done
-  fail "the window \"$1\" is still there after ${timeout_s} s"
-}
+wait_for_no_window() { until_shown "the window \"$1\" is still there after ${timeout_s} s" windows "$WINDOW_CLASS" "$1" 0; }
 
 wait_for_keyboard() {
-  local i
-  [ -n "$WINDOW_MANAGER" ] || return 0
-  for ((i = 0; i < timeout_s * 10; i++)); do
-    wizard_alive
-    [ "$(xdotool getwindowfocus 2>/dev/null)" = "$WIN" ] && return 0
-    sleep 0.1
-  done
-  fail "the window $WIN has not the keyboard within ${timeout_s} s"
+  [ -z "$WINDOW_MANAGER" ] || until_shown "the window $WIN has not the keyboard within ${timeout_s} s" focus "$WIN"
 }
 
 # Under bare Xvfb there is no window manager: no frame, and keys go to the
@@ -191,30 +179,25 @@ wait_for_keyboard() {
 point() { xdotool mousemove $((X + $1)) $((Y + $2)); }
 click() { point "$1" "$2"; xdotool click 1; sleep 0.1; }
 
-# The number of text lines in a part of the window found last (client x, y,
-# width, height): bands of rows with dark pixels. A list's focus rectangle
-# is no text: its sides (the two outer columns each side are left out) and its
-# dotted top and bottom, rows more than 40 % dark. The part must be unobscured.
-text_lines() {
-  xwd -silent -id "$WIN" |
-    convert xwd:- -crop "${3}x${4}+$((FRAME_LEFT + $1))+$((FRAME_TOP + $2))" +repage -colorspace gray -depth 8 -compress none pgm:- |
-    sed '/^#/d' | tr -s ' \n' '\n\n' | awk 'NR == 2 { width = $1 } NR == 3 { height = $1 } NR <= 4 { next }
-      { i = NR - 5; column = i % width; if ($1 < 100 && column >= 2 && column < width - 2) dark[int(i / width)]++ }
-      END { for (r = 0; r < height; r++) { text = dark[r] > 0 && dark[r] < 0.4 * width
-                                           if (text && !inside) lines++; inside = text }
-            print lines + 0 }'
+place_of() {
+  read -r -a PLACE <<<"$(awk -F '\t' -v page="$PAGE" -v name="$1" '$1 == page && $2 == name { print $3 }' "$WORK/layout")"
+  [ "${#PLACE[@]}" = 4 ] || fail "\"$PAGE\" has no control $1"
 }
 
-# Waits until text_lines of that part gives $5.
+click_on() {
+  place_of "$1"
+  click $((PLACE[0] + PLACE[2] / 2)) $((PLACE[1] + PLACE[3] / 2))
+}
+
+# Until a part of the window found last (client x, y, width, height) shows $5
+# lines of text, as x_window counts them.
 wait_for_lines() {
-  local i lines=""
-  for ((i = 0; i < timeout_s * 10; i++)); do
-    wizard_alive
-    lines=$(text_lines "$1" "$2" "$3" "$4")
-    [ "$lines" = "$5" ] && return 0
-    sleep 0.1
-  done
-  fail "$lines text lines instead of $5 within ${timeout_s} s"
+  until_shown "not $5 text lines within ${timeout_s} s" lines "$WIN" $((FRAME_LEFT + $1)) $((FRAME_TOP + $2)) "$3" "$4" "$5"
+}
+
+wait_for_lines_in() {
+  place_of "$1"
+  wait_for_lines $((PLACE[0] + 2)) $((PLACE[1] + 2)) $((PLACE[2] - 4)) $((PLACE[3] - 4)) "$2"
 }
 
 wait_for_exit() {

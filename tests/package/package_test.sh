@@ -11,13 +11,15 @@
 # Another processor's build: DEB_ARCHITECTURE names the package's
 # architecture (amd64 unless set), LAUNCHER what runs its programs
 # (qemu-aarch64), STEREOGRAM a command line of this machine's that the
-# wizard's result is compared with.
+# wizard's result is compared with, E2E_TOOLS the folder of this machine's
+# real-window tools (tests/e2e/x_session.sh; BUILD_DIR's bin unless set).
 # Run as root, the programs run as the user nobody (without such a user the
 # test is skipped, exit 77), and the wizard once more as root itself.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "${1:?usage: package_test.sh BUILD_DIR VERSION}" && pwd)
 version=${2:?usage: package_test.sh BUILD_DIR VERSION}
+export E2E_TOOLS=${E2E_TOOLS:-$build/bin}
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 show_and_fail() { cat "$1" >&2; fail "$2"; }

@@ -76,13 +76,18 @@ cmp -s "$work/итог/linux.bmp" "$work/итог/стереограмма.bmp" 
 # console's control event. Either the save is whole or nothing is there.
 pgmramp -ellipse 8000 8000 | ppmtobmp -bpp 8 >"$work/huge.bmp" 2>/dev/null
 mkdir -p "$work/interrupted"
+# wine execs its loader, which becomes the program: the child is the program.
 wine "$win" "$work/huge.bmp" "$work/interrupted/r.bmp" >/dev/null 2>&1 &
+program=$!
 for ((i = 0; i < 2000; i++)); do
   ls -A "$work/interrupted" | grep -q '^\.r\.bmp\.' && break
   sleep 0.01
 done
-kill -INT "$(pgrep -f 'stereogram.exe .*huge.bmp')" 2>/dev/null || true
-wait || true
+if command=$(tr '\0' ' ' <"/proc/$program/cmdline" 2>/dev/null) && [ -n "$command" ]; then
+  grep -q 'stereogram\.exe' <<<"$command" || fail "Ctrl+C: the child $program is \"$command\", not the program"
+fi
+kill -INT "$program" 2>/dev/null || true
+wait "$program" || true
 left=$(ls -A "$work/interrupted" | grep -v '^r\.bmp$' || true)
 [ -z "$left" ] || fail "Ctrl+C left $left"
 if [ -e "$work/interrupted/r.bmp" ]; then

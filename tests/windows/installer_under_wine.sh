@@ -17,7 +17,7 @@ linux_bin=$(cd "${2:?usage: installer_under_wine.sh MSI LINUX_BIN}" && pwd)
 [ -s "$msi" ] || { echo "FAIL: no $msi: make msi builds it" >&2; exit 1; }
 
 export WIZARD=stereogram-wizard.exe WIZARD_LAUNCHER=wine WINDOW_CLASS=stereogram-wizard.exe
-export FRAME_LEFT=4 FRAME_TOP=23 TIMEOUT=${TIMEOUT:-60}
+export FRAME_LEFT=4 FRAME_TOP=23 TIMEOUT=${TIMEOUT:-60} E2E_TOOLS=$linux_bin
 source "$(dirname "$0")/../e2e/x_session.sh"
 trap x_session_stop EXIT
 
@@ -50,21 +50,20 @@ wait_for_window "Шаг 1: Выбор файлов"
 [ -s "$user_folder/deepmaps/cup.bmp" ] && [ -s "$user_folder/textures/02.bmp" ] ||
   fail "the wizard did not copy the samples into $user_folder"
 sleep 0.5
-click 119 250  # "Вперёд>"
+click_on NextButton
 wait_for_window "Шаг 2: Настройка стереограммы"
 sleep 0.5
-click 119 250
+click_on NextButton
 wait_for_window "Шаг 3: Генерация стереограммы"
-list_area=(6 24 479 185)
-wait_for_lines "${list_area[@]}" 4
-click 119 250  # "Начать"
-wait_for_lines "${list_area[@]}" 6
+wait_for_lines_in ListBox1 4
+click_on StartButton
+wait_for_lines_in ListBox1 6
 result="$user_folder/rendered/cup.bmp"
 [ -s "$result" ] || fail "no $result after the run"
 "$linux_bin/stereogram" "$user_folder/deepmaps/cup.bmp" "$WORK/cli.bmp" >/dev/null || fail "the Linux command line failed"
 cmp -s "$result" "$WORK/cli.bmp" || fail "the installed wizard's result differs from the command line's"
 [ -z "$(find "$installed" -newer "$msi" -path '*rendered*')" ] || fail "the wizard wrote into Program Files"
-click 451 250  # "Отмена"
+click_on CancelButton
 wait_for_window "Confirm"
 xdotool key Return
 wait_for_exit

@@ -21,9 +21,10 @@ shots=${3:-}
 # the page's X window is its outer 500 × 300, the form's Width × Height. The
 # frame is Wine's: wine-8.0 (Debian 8.0~repack-4) draws 4 pixels at the sides
 # and the bottom and 23 at the top, border and caption, as measure_frame
-# found on page 1. The clicks below are client coordinates moved by that.
+# found on page 1. The clicks below are client coordinates moved by that,
+# the controls' places those of the Linux build's print_page_layout.
 export WIZARD=stereogram-wizard.exe WIZARD_LAUNCHER=wine WINDOW_CLASS=stereogram-wizard.exe
-export FRAME_LEFT=4 FRAME_TOP=23 TIMEOUT=${TIMEOUT:-60}
+export FRAME_LEFT=4 FRAME_TOP=23 TIMEOUT=${TIMEOUT:-60} E2E_TOOLS=$linux_bin
 source "$(dirname "$0")/../e2e/x_session.sh"
 trap x_session_stop EXIT
 
@@ -31,12 +32,13 @@ trap x_session_stop EXIT
 pixels() { convert "$1" -crop "$2" +repage -depth 8 txt:- | sed -n 's/^\([0-9]*\),\([0-9]*\):.*#\([0-9A-F]\{6\}\).*/\1 \2 \3/p'; }
 
 # Where page 1's client area starts in its X window, as "LEFT TOP", from the
-# edge of the button "Выбрать" of the depth map, at (352, 42) in the client
-# area: below the caption, the first pixel of a column through the button
-# that is not the page's face is its top; left along its middle, the last one
-# that is not the face is its left side.
+# edge of the button "Выбрать" of the depth map: below the caption, the first
+# pixel of a column through the button that is not the page's face is its
+# top; left along its middle, the last one that is not the face is its left
+# side.
 measure_frame() {
-  local picture=$1 column=395 top face left
+  place_of SelectDMButton
+  local picture=$1 column=$((PLACE[0] + PLACE[2] / 2)) top face left
   read -r top face < <(pixels "$picture" "1x200+$column+0" | awk '
     { colour[$2] = $3; rows = $2 + 1 }
     END {
@@ -53,7 +55,7 @@ measure_frame() {
       while (x > 0 && colour[x - 1] != face) x--
       print x
     }')
-  echo "$((left - 352)) $((top - 42))"
+  echo "$((left - PLACE[0])) $((top - PLACE[1]))"
 }
 
 # The page's outer size is the program's; the frame inside it is Wine's, and
@@ -61,7 +63,7 @@ measure_frame() {
 # with what it is: the clicks would miss.
 expect_page_and_frame() {
   local outer frame i
-  outer=$(xwininfo -id "$WIN" | awk '/^ *Width:/ { w = $2 } /^ *Height:/ { h = $2 } END { print w "x" h }')
+  outer=$("$x_window" place "$WIN" | awk '{ print $3 "x" $4 }')
   [ "$outer" = 500x300 ] || fail "page 1 is $outer, not 500x300"
   for ((i = 0; i < timeout_s * 10; i++)); do
     xwd -silent -id "$WIN" >"$WORK/frame.xwd"
@@ -88,17 +90,17 @@ shoot() {
   convert "$WORK/shot.xwd" "$shots/$1"
 }
 
-# One generation through the three pages; the texture ticked on page 1 when
-# the argument says so, screenshots taken on the run without it.
-# Page 3 through its run: the list (4, 22, 483 × 189 less its edge) shows
-# four summary lines, then "Начать" adds the five stages and the elapsed time.
+# Page 3 through its run: the list shows four summary lines, then "Начать"
+# adds the five stages and the elapsed time.
 run_on_page3() {
   wait_for_window "Шаг 3: Генерация стереограммы"
-  local list_area=(6 24 479 185)
-  wait_for_lines "${list_area[@]}" 4
-  click 119 250  # "Начать"
-  wait_for_lines "${list_area[@]}" 6
+  wait_for_lines_in ListBox1 4
+  click_on StartButton
+  wait_for_lines_in ListBox1 6
 }
+
+# One generation through the three pages; the texture ticked on page 1 when
+# the argument says so, screenshots taken on the run without it.
 
 generate() {
   local texture=$1 result
@@ -112,13 +114,13 @@ generate() {
   wait_for_window "Шаг 1: Выбор файлов"
   expect_page_and_frame
   sleep 0.5
-  [ "$texture" = yes ] && click 20 76 || shoot win32-page1.png
-  click 119 250  # "Вперёд>"
+  [ "$texture" = yes ] && click_on UsingTextureCheckBox || shoot win32-page1.png
+  click_on NextButton
 
   wait_for_window "Шаг 2: Настройка стереограммы"
   sleep 0.5
   [ "$texture" = yes ] || shoot win32-page2.png
-  click 119 250
+  click_on NextButton
 
   run_on_page3
   [ -s "$result" ] || fail "no result after the run's last line"
@@ -130,7 +132,7 @@ generate() {
     fail "the Linux command line failed"
   cmp -s "$result" "$WORK/cli.bmp" || fail "the result with texture=$texture differs from the command line's"
 
-  click 451 250  # "Отмена"
+  click_on CancelButton
   wait_for_window "Confirm"
   xdotool key Return
   wait_for_exit
@@ -145,12 +147,12 @@ quit_under_error_box() {
   x_session_start "$windows_bin"
   wait_for_window "Шаг 1: Выбор файлов"
   sleep 0.5
-  click 100 182  # the result's name, emptied
+  click_on ResultFileName  # emptied
   xdotool key ctrl+a BackSpace
-  click 119 250  # "Вперёд>"
+  click_on NextButton
   wait_for_window "Ошибка!"
   wait_for_window "Шаг 1: Выбор файлов"
-  click 451 250  # "Отмена"
+  click_on CancelButton
   wait_for_window "Confirm"
   xdotool key Return
   wait_for_exit
@@ -169,18 +171,18 @@ keyboard() {
   x_session_start "$windows_bin"
   wait_for_window "Шаг 1: Выбор файлов"
   sleep 0.5
-  click 119 250  # "Вперёд>"
+  click_on NextButton
   wait_for_window "Шаг 2: Настройка стереограммы"
   wait_for_keyboard
   sleep 0.5
   xdotool key --delay 100 Tab Tab Tab Tab space shift+Tab space space space
   sleep 0.5
-  click 119 250
+  click_on NextButton
   run_on_page3
   "$linux_bin/stereogram" --quality 40 "$APP/deepmaps/cup.bmp" "$WORK/cli.bmp" >/dev/null ||
     fail "the Linux command line failed"
   cmp -s "$APP/rendered/cup.bmp" "$WORK/cli.bmp" || fail "the quality set by the keyboard is not 40"
-  click 451 250  # "Отмена"
+  click_on CancelButton
   wait_for_window "Confirm"
   xdotool key Return
   wait_for_exit
