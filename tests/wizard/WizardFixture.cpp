@@ -2,6 +2,8 @@
 
 #include <random>
 
+#include "CreateForms.h"
+
 // A name that no other test took: create_directory makes it only if it is new.
 TemporaryFolder::TemporaryFolder() {
     std::random_device random;
@@ -22,10 +24,7 @@ AnsiString TemporaryFolder::Path(const AnsiString& name) const { return (root_ /
 WizardTest::WizardTest() {
     WritePicture(depthMap, MapWidth, MapHeight, GreyRamp);
     Application->Initialize();
-    Application->CreateForm(WizardStep1Form);
-    Application->CreateForm(Module);
-    Application->CreateForm(WizardStep2Form);
-    Application->CreateForm(WizardStep3Form);
+    CreateWizardForms();
 }
 
 // The application destroys the pages and Module with itself; the globals must
