@@ -8,11 +8,13 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
 
 #include "Bitmap.h"
+#include "Exception.h"
 
 // A bitmap whose every pixel has its own colour, with the padding of every
 // row in memory set to 0xAB, which must never reach a file.
@@ -41,6 +43,16 @@ inline std::vector<std::uint8_t> Encode(const TBitmap& bitmap) {
 inline std::vector<std::uint8_t> ReadFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The action raises the program's Exception with this message.
+inline void ExpectError(const std::function<void()>& action, const std::string& message) {
+    try {
+        action();
+        ADD_FAILURE() << "no error, expected \"" << message << "\"";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), message);
+    }
 }
 
 class BmpSave : public ::testing::Test {
