@@ -14,6 +14,7 @@
 #include "Bitmap.h"
 #include "ImageLoader.h"
 #include "platform/BmpBuilder.h"
+#include "support/ScratchFolder.h"
 
 using namespace bmp_builder;
 
@@ -357,11 +358,6 @@ TEST(BmpReader, RefusesWhatIsNoBmp) {
 
 class BmpFileLoad : public ::testing::Test {
 protected:
-    void SetUp() override {
-        folder_ = std::filesystem::path(::testing::TempDir()) / ("bmp-load-" + std::to_string(getpid()));
-        std::filesystem::create_directories(folder_);
-    }
-    void TearDown() override { std::filesystem::remove_all(folder_); }
     std::string Write(const std::string& name, const std::vector<std::uint8_t>& bytes) {
         const std::string path = (folder_ / name).string();
         std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
@@ -371,7 +367,8 @@ protected:
     static HBITMAP Load(const std::string& path) {
         return LoadImageA(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_DEFAULTSIZE);
     }
-    std::filesystem::path folder_;
+    ScratchFolder scratch_;
+    const std::filesystem::path folder_ = scratch_.Root();
 };
 
 TEST_F(BmpFileLoad, ReadsAFileNamedWithEitherSeparator) {

@@ -16,6 +16,7 @@
 #include "Bitmap.h"
 #include "platform/ImageMagickAnswers.h"
 #include "platform/RunLengthFiles.h"
+#include "support/ScratchFolder.h"
 
 using namespace run_length_files;
 
@@ -26,14 +27,9 @@ namespace {
 // format is its own affair; whatever it reads must read as ours.
 class InstalledImageMagick : public ::testing::Test {
 protected:
-    fs::path folder;
+    ScratchFolder scratch;
+    const fs::path folder = scratch.Root();
     std::vector<std::string> refusals;
-
-    void SetUp() override {
-        folder = fs::temp_directory_path() / ("run-length-magick-" + std::to_string(getpid()));
-        fs::create_directories(folder);
-    }
-    void TearDown() override { fs::remove_all(folder); }
 
     struct Answer {
         bool ok;
