@@ -15,7 +15,7 @@
 
 #include "Bitmap.h"
 #include "ImageLoader.h"
-#include "platform/BmpBuilder.h"
+#include "support/BmpBuilder.h"
 #include "platform/DirectFileLoad.h"
 #include "support/RunLength.h"
 #include "support/ScratchFolder.h"

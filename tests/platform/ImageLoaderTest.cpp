@@ -13,7 +13,7 @@
 
 #include "Bitmap.h"
 #include "ImageLoader.h"
-#include "platform/BmpBuilder.h"
+#include "support/BmpBuilder.h"
 #include "support/ScratchFolder.h"
 
 using namespace bmp_builder;

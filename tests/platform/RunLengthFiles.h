@@ -15,7 +15,7 @@
 
 #include "Bitmap.h"
 #include "ImageLoader.h"
-#include "platform/BmpBuilder.h"
+#include "support/BmpBuilder.h"
 #include "support/RunLength.h"
 
 namespace run_length_files {
