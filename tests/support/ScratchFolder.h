@@ -29,10 +29,12 @@ public:
     }
     ~ScratchFolder() {
         namespace fs = std::filesystem;
-        std::error_code ignored;
+        std::error_code ignored, walk;
         fs::permissions(root_, fs::perms::owner_all, fs::perm_options::add, ignored);
-        for (const auto& entry : fs::recursive_directory_iterator(root_, ignored))
-            if (entry.is_directory(ignored)) fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ignored);
+        // increment(), not ++: a name the walk cannot follow (Windows' long
+        // ones) ends it rather than throwing out of a destructor.
+        for (fs::recursive_directory_iterator it(root_, walk), end; !walk && it != end; it.increment(walk))
+            if (it->is_directory(ignored)) fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ignored);
         fs::remove_all(root_, ignored);
     }
     ScratchFolder(const ScratchFolder&) = delete;
