@@ -1,12 +1,9 @@
 #include "StartUp.h"
 
 #include "Application.h"
-#include "Data.h"
+#include "CreateForms.h"
 #include "Exception.h"
 #include "Files.h"
-#include "Unit2.h"
-#include "Unit3.h"
-#include "Unit4.h"
 
 int StartUp() {
     TApplication application;
@@ -26,10 +23,7 @@ int StartUp() {
         SetCurrentDir(ProgramFolder());
 
         Application->Initialize();
-        Application->CreateForm(WizardStep1Form);
-        Application->CreateForm(Module);
-        Application->CreateForm(WizardStep2Form);
-        Application->CreateForm(WizardStep3Form);
+        CreateWizardForms();
         Application->Run();
     } catch (const Exception& error) {
         Application->ShowException(error);

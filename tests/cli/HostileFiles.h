@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "CommandLine.h"
-#include "platform/BmpBuilder.h"
+#include "support/BmpBuilder.h"
 #include "support/FileSafety.h"
 
 namespace hostile_files {

@@ -13,6 +13,7 @@
 #include "FileDialogs.h"
 #include "Form.h"
 #include "HeadlessWidgetSet.h"
+#include "support/ScratchFolder.h"
 
 namespace {
 
@@ -93,7 +94,8 @@ TEST_F(DialogsTest, AFileDialogAsksWithItsFieldsAndGivesBackTheChosenFile) {
 // "plain" (a file without extension) and "sub/".
 TEST(FileNameVerdictTest, DefaultExtensionChecksAndQuestionsFollowTheOptions) {
     namespace fs = std::filesystem;
-    const fs::path folder = fs::temp_directory_path() / ("dialogs-" + std::to_string(::getpid()));
+    const ScratchFolder scratch;
+    const fs::path& folder = scratch.Root();
     fs::create_directories(folder / "sub");
     std::ofstream(folder / "cup.bmp") << "x";
     std::ofstream(folder / "plain") << "x";

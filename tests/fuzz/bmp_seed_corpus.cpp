@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/BmpBuilder.h"
+#include "support/BmpBuilder.h"
 #include "support/RunLength.h"
 
 using namespace bmp_builder;

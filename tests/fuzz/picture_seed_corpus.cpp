@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "cli/PictureFiles.h"
-#include "cli/posix/LibjpegFiles.h"
+#include "support/PictureFiles.h"
+#include "support/posix/LibjpegFiles.h"
 
 namespace {
 

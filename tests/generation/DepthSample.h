@@ -1,7 +1,7 @@
 #pragma once
 // The cases of the depth arithmetic that every build checks: each group calls
 // visit with its cases. Where an x87 unit computes in the extended format
-// they are checked against it (x86_64/x87_sample_test.cpp); elsewhere their
+// they are checked against it (x86_64/X87SampleTest.cpp); elsewhere their
 // results are compared with the x86-64 build's (proof/print_depth_sample.cpp).
 #include <bit>
 #include <cstdint>

@@ -25,15 +25,6 @@ std::uint32_t ReadLE(const std::vector<std::uint8_t>& bytes, std::size_t at, int
     return value;
 }
 
-void ExpectError(const std::function<void()>& action, const std::string& message) {
-    try {
-        action();
-        ADD_FAILURE() << "no error, expected \"" << message << "\"";
-    } catch (const Exception& e) {
-        EXPECT_EQ(e.Message(), message);
-    }
-}
-
 TEST(Bitmap, NewBitmapIsEmpty) {
     TBitmap bitmap;
     EXPECT_EQ(bitmap.Width(), 0);
@@ -222,24 +213,12 @@ TEST_F(BmpSave, FileThatCannotBeCreatedNamesThePathAsGiven) {
         {"a name ending in a separator", folder_.string() + "/"},
         {"empty name", ""},
     };
-#ifndef _WIN32
-    const bool readOnlyHolds = geteuid() != 0;  // root writes into read-only folders
-    if (readOnlyHolds) {
-        std::filesystem::create_directory(folder_ / "locked");
-        chmod((folder_ / "locked").c_str(), 0555);
-        paths.push_back({"read-only folder", (folder_ / "locked" / "a.bmp").string()});
-    }
-#endif
     for (const auto& row : paths) {
         SCOPED_TRACE(row.first);
         ExpectError([&] { bitmap.SaveToFile(row.second); }, "Cannot create file " + row.second);
     }
     EXPECT_TRUE(std::filesystem::is_directory(folder_ / "taken.bmp"));
-    std::vector<std::string> expected = {"taken.bmp"};
-#ifndef _WIN32
-    if (readOnlyHolds) expected.insert(expected.begin(), "locked");
-#endif
-    EXPECT_EQ(Names(), expected);  // no temporary left
+    EXPECT_EQ(Names(), std::vector<std::string>{"taken.bmp"});  // no temporary left
 }
 
 }  // namespace

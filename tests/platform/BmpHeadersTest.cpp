@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "BmpHeaders.h"
-#include "platform/BmpBuilder.h"
+#include "support/BmpBuilder.h"
 
 using namespace bmp_builder;
 

@@ -12,16 +12,12 @@
 
 #include "Bitmap.h"
 #include "ImageLoader.h"
+#include "support/ScratchFolder.h"
 
 inline std::unique_ptr<BitmapImage> Own(HBITMAP image) { return std::unique_ptr<BitmapImage>(image); }
 
 class DirectFileLoad : public ::testing::Test {
 protected:
-    void SetUp() override {
-        folder_ = std::filesystem::path(::testing::TempDir()) / ("direct-load-" + std::to_string(getpid()));
-        std::filesystem::create_directories(folder_);
-    }
-    void TearDown() override { std::filesystem::remove_all(folder_); }
     std::string Write(const std::vector<std::uint8_t>& bytes, std::size_t length) {
         const std::string path = (folder_ / "map.bmp").string();
         std::ofstream(path, std::ios::binary | std::ios::trunc)
@@ -31,5 +27,6 @@ protected:
     static std::unique_ptr<BitmapImage> Load(const std::string& path) {
         return Own(LoadImageA(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE));
     }
-    std::filesystem::path folder_;
+    ScratchFolder scratch_;
+    const std::filesystem::path folder_ = scratch_.Root();
 };

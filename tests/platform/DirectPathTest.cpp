@@ -15,9 +15,10 @@
 
 #include "Bitmap.h"
 #include "ImageLoader.h"
-#include "platform/BmpBuilder.h"
+#include "support/BmpBuilder.h"
 #include "platform/DirectFileLoad.h"
 #include "support/RunLength.h"
+#include "support/ScratchFolder.h"
 
 using namespace bmp_builder;
 
@@ -220,8 +221,8 @@ TEST_F(DirectFileLoad, ProbeLeavesOtherFormsAndBadFilesToDecoding) {
 }
 
 TEST(FileSave, WritesExactlyTheEncodersBytes) {
-    const auto folder = std::filesystem::path(::testing::TempDir()) / ("file-save-" + std::to_string(getpid()));
-    std::filesystem::create_directories(folder);
+    const ScratchFolder scratch;
+    const std::filesystem::path& folder = scratch.Root();
     // No padding, every amount of it, rows of no pixels, and more pieces than
     // one write takes (IOV_MAX).
     for (const auto& [width, height] : {std::pair{1, 1}, {4, 3}, {5, 2}, {6, 3}, {7, 4}, {0, 5}, {1001, 700}, {1000, 333}}) {
@@ -242,7 +243,6 @@ TEST(FileSave, WritesExactlyTheEncodersBytes) {
         const std::vector<std::uint8_t> saved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         EXPECT_EQ(saved, encoded);
     }
-    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include "Exception.h"
 #include "Files.h"
+#include "support/ScratchFolder.h"
 
 namespace {
 
@@ -41,21 +42,11 @@ TEST(ExtractFileDir, FolderPartOfAPath) {
 
 class FilesInFolder : public ::testing::Test {
 protected:
-    void SetUp() override {
-        folder_ = std::filesystem::path(::testing::TempDir()) / ("files-" + std::to_string(getpid()));
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_);
-        std::ofstream(folder_ / "file.txt") << "x";
-    }
-    // Where std::filesystem cannot remove the long names (on Windows), they
-    // stay in the temporary folder.
-    void TearDown() override {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
-    }
+    void SetUp() override { std::ofstream(folder_ / "file.txt") << "x"; }
     std::string Native(const std::string& name) const { return (folder_ / name).string(); }
     std::string Backslashed(const std::string& name) const { return folder_.string() + "\\" + name; }
-    std::filesystem::path folder_;
+    ScratchFolder scratch_;
+    const std::filesystem::path folder_ = scratch_.Root();
 };
 
 TEST_F(FilesInFolder, FileExistsOnlyForFiles) {

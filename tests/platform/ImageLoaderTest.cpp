@@ -1,7 +1,6 @@
 // The BMP reader: every form it reads with the file's exact colours, and every
 // damaged or foreign file refused without reading past the data.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <unistd.h>
 
@@ -14,7 +13,8 @@
 
 #include "Bitmap.h"
 #include "ImageLoader.h"
-#include "platform/BmpBuilder.h"
+#include "support/BmpBuilder.h"
+#include "support/ScratchFolder.h"
 
 using namespace bmp_builder;
 
@@ -358,11 +358,6 @@ TEST(BmpReader, RefusesWhatIsNoBmp) {
 
 class BmpFileLoad : public ::testing::Test {
 protected:
-    void SetUp() override {
-        folder_ = std::filesystem::path(::testing::TempDir()) / ("bmp-load-" + std::to_string(getpid()));
-        std::filesystem::create_directories(folder_);
-    }
-    void TearDown() override { std::filesystem::remove_all(folder_); }
     std::string Write(const std::string& name, const std::vector<std::uint8_t>& bytes) {
         const std::string path = (folder_ / name).string();
         std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
@@ -372,7 +367,8 @@ protected:
     static HBITMAP Load(const std::string& path) {
         return LoadImageA(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_DEFAULTSIZE);
     }
-    std::filesystem::path folder_;
+    ScratchFolder scratch_;
+    const std::filesystem::path folder_ = scratch_.Root();
 };
 
 TEST_F(BmpFileLoad, ReadsAFileNamedWithEitherSeparator) {
@@ -394,11 +390,6 @@ TEST_F(BmpFileLoad, GivesNoImageForWhatIsNoReadableBmpFile) {
         {"text named .bmp", Write("text.bmp", std::vector<std::uint8_t>(text.begin(), text.end()))},
         {"empty file", Write("empty.bmp", {})},
     };
-#ifndef _WIN32
-    const std::string pipe = (folder_ / "pipe.bmp").string();
-    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
-    names.emplace_back("a named pipe, which must not block the open", pipe);
-#endif
     for (const auto& [why, name] : names) {
         SCOPED_TRACE(why);
         EXPECT_EQ(Load(name), nullptr);

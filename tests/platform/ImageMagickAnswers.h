@@ -1,8 +1,9 @@
 #pragma once
 // What ImageMagick answered once about run-length BMP files, kept as data so
 // that the reader is held to a second reading on every machine without asking
-// an installed program (InstalledImageMagick in RunLengthTest.cpp asks the
-// installed one again, under the label "live").
+// an installed program (InstalledImageMagick, in
+// posix/InstalledImageMagickTest.cpp, asks the installed one again, under the
+// label "live").
 //
 // Asked of ImageMagick 6.9.11-60 Q16 x86_64 2021-01-25, Debian's
 // imagemagick-6.q16 8:6.9.11.60+dfsg-1.6+deb12u17. A file's pixels are kept
@@ -194,7 +195,7 @@ inline const OwnFile kOwnFiles[] = {
 };
 
 // Our encoder's files and the streams of every escape, named as
-// RunLengthTest.cpp's OurEncodedFiles() names them, and how ImageMagick read
+// RunLengthFiles.h's OurEncodedFiles() names them, and how ImageMagick read
 // them.
 struct Reading {
     const char* name;

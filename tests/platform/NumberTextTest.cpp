@@ -6,37 +6,13 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
-#include <optional>
 #include <string>
 
 #include "Exception.h"
 #include "NumberText.h"
+#include "platform/ScopedEnvironment.h"
 
 namespace {
-
-// Sets an environment variable for one scope.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        Set(value);
-    }
-    ~ScopedEnv() { Set(old_ ? old_->c_str() : nullptr); }
-
-private:
-    // Null removes the variable.
-    void Set(const char* value) const {
-#ifdef _WIN32
-        _putenv_s(name_, value ? value : "");
-#else
-        if (value) setenv(name_, value, 1);
-        else unsetenv(name_);
-#endif
-    }
-
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 TEST(IntToStr, PlainDecimal) {
     EXPECT_EQ(IntToStr(0), "0");
@@ -46,7 +22,7 @@ TEST(IntToStr, PlainDecimal) {
 }
 
 TEST(FloatToStr, GeneralFormatWithAPointInTheCLocale) {
-    ScopedEnv locale("LC_ALL", "C");
+    ScopedEnvironment locale("LC_ALL", "C");
     const struct { double value; const char* text; } cases[] = {
         {1.5, "1.5"}, {2, "2"}, {1.23, "1.23"}, {0, "0"}, {-0.0, "0"},
         {1230 * 0.001, "1.23"},                  // elapsed milliseconds as seconds
@@ -70,7 +46,7 @@ TEST(FloatToStr, GeneralFormatWithAPointInTheCLocale) {
 
 // Whole milliseconds times 0.001 read as the exact decimal quotient.
 TEST(FloatToStr, WholeMillisecondsAsSecondsAreExactDecimals) {
-    ScopedEnv locale("LC_ALL", "C");
+    ScopedEnvironment locale("LC_ALL", "C");
     for (long long ms = 0; ms <= 100'000; ++ms) {
         std::string expected = std::to_string(ms / 1000);
         if (ms % 1000 != 0) {

@@ -4,15 +4,12 @@
 // a read outside the data, and claims beyond what a stream can fill refused
 // before any memory is reserved.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,31 +17,13 @@
 #include "BmpHeaders.h"
 #include "ImageLoader.h"
 #include "platform/ImageMagickAnswers.h"
+#include "platform/RunLengthFiles.h"
 #include "support/RunLength.h"
 
 using namespace run_length;
+using namespace run_length_files;
 
 namespace {
-
-namespace fs = std::filesystem;
-
-// From a heap block of exactly the file's size, so that the address
-// sanitizer sees any read past its end.
-std::unique_ptr<BitmapImage> Decode(const std::vector<std::uint8_t>& file) {
-    std::unique_ptr<std::uint8_t[]> copy(new std::uint8_t[file.size()]);
-    std::copy(file.begin(), file.end(), copy.get());
-    return std::unique_ptr<BitmapImage>(DecodeBmp(copy.get(), file.size()));
-}
-
-// The same file read by LoadImageA, from a file of its own.
-std::unique_ptr<BitmapImage> Load(const std::vector<std::uint8_t>& file) {
-    const fs::path path = fs::temp_directory_path() / ("run-length-" + std::to_string(getpid()) + ".bmp");
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()),
-                                                 static_cast<std::streamsize>(file.size()));
-    std::unique_ptr<BitmapImage> image(LoadImageA(nullptr, path.string().c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE));
-    fs::remove(path);
-    return image;
-}
 
 // 0x00RRGGBB as the canvas reports it: red in the low byte.
 COLORREF ColourRef(std::uint32_t rgb) { return (rgb >> 16 & 0xFF) | (rgb & 0xFF00) | (rgb & 0xFF) << 16; }
@@ -77,32 +56,6 @@ void ExpectPicture(const BitmapImage* image, int width, int height, const std::v
     }
 }
 
-std::vector<std::uint32_t> PaletteFor(int bits) { return bits == 8 ? bmp_builder::GreyPalette() : SixteenColours(); }
-
-struct Picture {
-    const char* name;
-    int width, height, bits;
-    Indices index;
-};
-
-// Odd sizes, so that rows end inside a 4-bit byte and have padding; rows that
-// are all runs, all literals, both, and runs longer than 255.
-std::vector<Picture> Pictures() {
-    const auto noise = [](int x, int y) { return static_cast<std::uint8_t>((x * 2654435761u ^ y * 40503u) >> 7); };
-    return {
-        {"8-bit noise: literal runs", 37, 9, 8, noise},
-        {"8-bit flat rows wider than a run", 601, 3, 8, [](int, int y) { return static_cast<std::uint8_t>(40 * y); }},
-        {"8-bit bands of seven and single pixels",
-         29, 6, 8, [](int x, int y) { return static_cast<std::uint8_t>(x % 9 < 7 ? y : x); }},
-        {"8-bit one pixel wide", 1, 5, 8, [](int, int y) { return static_cast<std::uint8_t>(y * 50); }},
-        {"8-bit two pixels wide", 2, 3, 8, [](int x, int y) { return static_cast<std::uint8_t>(x + 3 * y); }},
-        {"4-bit noise", 33, 7, 4, [=](int x, int y) { return static_cast<std::uint8_t>(noise(x, y) & 0x0F); }},
-        {"4-bit pairs repeated past a run", 517, 2, 4,
-         [](int x, int y) { return static_cast<std::uint8_t>(x % 2 == 0 ? y + 3 : 12); }},
-        {"4-bit odd width of mixed runs", 13, 4, 4,
-         [](int x, int y) { return static_cast<std::uint8_t>(x < 6 ? y : (x * 7 + y) % 16); }},
-    };
-}
 
 TEST(RunLengthBmp, EncodedPicturesReadBackWithTheirIndicesAndColours) {
     for (const Picture& p : Pictures()) {
@@ -363,49 +316,11 @@ imagemagick::Sum Cksum(const std::string& bytes) {
 
 std::string Text(const std::vector<std::uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
 
-// Red, green, blue bytes, the top row first: what `convert FILE -depth 8 rgb:-` writes.
-std::string Rgb(const BitmapImage& image) {
-    const std::unique_ptr<BitmapImage> rgb = image.To24Bits();
-    std::string bytes;
-    for (int y = 0; y < rgb->height; ++y)
-        for (int x = 0; x < rgb->width; ++x)
-            for (int channel : {2, 1, 0}) bytes += static_cast<char>(rgb->Row(y)[3 * x + channel]);
-    return bytes;
-}
-
 TEST(Cksum, GivesWhatTheCommandGives) {
     // From `printf '' | cksum`, `printf abc | cksum` and `head -c 300 /dev/zero | cksum`.
     EXPECT_EQ(Cksum(""), (imagemagick::Sum{4294967295u, 0}));
     EXPECT_EQ(Cksum("abc"), (imagemagick::Sum{1219131554u, 3}));
     EXPECT_EQ(Cksum(std::string(300, '\0')), (imagemagick::Sum{351385237u, 300}));
-}
-
-using NamedFile = std::pair<std::string, std::vector<std::uint8_t>>;
-
-// Our encoder's pictures; then a 9 x 4 picture of every escape at each depth,
-// with pixels left unset and the end of the picture before its last row is
-// full, alone and with two bytes after the stream.
-std::vector<NamedFile> OurEncodedFiles() {
-    std::vector<NamedFile> files;
-    for (const Picture& p : Pictures())
-        files.push_back({p.name, File(p.width, p.height, p.bits, PaletteFor(p.bits),
-                                      Encode(p.width, p.height, p.bits, p.index))});
-    for (int bits : {8, 4}) {
-        Stream s;
-        Repeat(s, 3, bits == 8 ? 200 : 0x5A);
-        Literal(s, bits, {1, 2, 3});
-        EndOfLine(s);
-        Delta(s, 4, 1);
-        Literal(s, bits, {7, 8, 9, 10, 11});
-        EndOfLine(s);
-        Repeat(s, 2, bits == 8 ? 77 : 0xE1);
-        EndOfPicture(s);
-        const std::string name = std::to_string(bits) + "-bit escapes";
-        files.push_back({name, File(9, 4, bits, PaletteFor(bits), s)});
-        s.insert(s.end(), {0, 0});
-        files.push_back({name + ", two bytes after the end", File(9, 4, bits, PaletteFor(bits), s)});
-    }
-    return files;
 }
 
 // Files that ImageMagick encoded itself, read as it read them.
@@ -439,106 +354,6 @@ TEST(RunLengthBmp, OurEncodedFilesReadAsImageMagickReadThem) {
         ASSERT_NE(image, nullptr);
         EXPECT_EQ(Cksum(Rgb(*image)), reading.pixels);
     }
-}
-
-// The installed ImageMagick asked again, under the label "live": a file it
-// refuses is a skip with its own message, since what it accepts beyond the
-// format is its own affair; whatever it reads must read as ours.
-class InstalledImageMagick : public ::testing::Test {
-protected:
-    fs::path folder;
-    std::vector<std::string> refusals;
-
-    void SetUp() override {
-#ifdef _WIN32
-        GTEST_SKIP() << "ImageMagick is a program of the Linux machine that builds and tests";
-#endif
-        folder = fs::temp_directory_path() / ("run-length-magick-" + std::to_string(getpid()));
-        fs::create_directories(folder);
-    }
-    void TearDown() override { fs::remove_all(folder); }
-
-    struct Answer {
-        bool ok;
-        std::string output;  // standard output
-        std::string errors;  // standard error, whatever the status
-    };
-    Answer Command(const std::string& command) const {
-        const fs::path errors = folder / "errors";
-        Answer answer{false, "", ""};
-        if (std::FILE* pipe = popen((command + " 2>'" + errors.string() + "'").c_str(), "r")) {
-            char buffer[65536];
-            for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-                answer.output.append(buffer, got);
-            answer.ok = pclose(pipe) == 0;
-        }
-        std::ifstream in(errors);
-        answer.errors.assign(std::istreambuf_iterator<char>(in), {});
-        return answer;
-    }
-    // ImageMagick's pixels of the file, or nothing when it refuses it, which
-    // is noted with what it said.
-    std::optional<std::string> MagickRgb(const std::string& what, const fs::path& path) {
-        const std::string command = "convert '" + path.string() + "' -depth 8 rgb:-";
-        const Answer answer = Command(command);
-        if (answer.ok) return answer.output;
-        Refused(what, command, answer);
-        return std::nullopt;
-    }
-    void Refused(const std::string& what, const std::string& command, const Answer& answer) {
-        refusals.push_back(what + "\n  " + command + "\n  " +
-                           (answer.errors.empty() ? "failed without a message\n" : answer.errors));
-    }
-    fs::path Write(const std::string& name, const std::vector<std::uint8_t>& bytes) const {
-        const fs::path path = folder / name;
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                     static_cast<std::streamsize>(bytes.size()));
-        return path;
-    }
-    void SkipForRefusals() {
-        std::string all;
-        for (const std::string& refusal : refusals) all += "\n" + refusal;
-        if (!refusals.empty()) GTEST_SKIP() << "ImageMagick refused " << refusals.size() << " of them:" << all;
-    }
-};
-
-// ImageMagick writes its 8-bit palette files run-length encoded (with an end
-// of line after the last row): we read them as it does.
-TEST_F(InstalledImageMagick, ItsOwnEncodedFilesReadAsItReadsThem) {
-    const fs::path path = folder / "magick.bmp";
-    for (const imagemagick::OwnFile& own : imagemagick::kOwnFiles) {
-        std::string command = own.command;
-        command.replace(command.find("FILE"), 4, "'" + path.string() + "'");
-        SCOPED_TRACE(command);
-        const Answer written = Command(command);
-        if (!written.ok) {
-            Refused("writing", command, written);
-            continue;
-        }
-        std::ifstream in(path, std::ios::binary);
-        const std::vector<std::uint8_t> file{std::istreambuf_iterator<char>(in), {}};
-        ASSERT_GT(file.size(), 34u);
-        ASSERT_EQ(file[30], 1) << "ImageMagick wrote no RLE8 file";
-        const std::unique_ptr<BitmapImage> image = Load(file);
-        ASSERT_NE(image, nullptr);
-        if (const std::optional<std::string> magick = MagickRgb("reading", path)) {
-            EXPECT_EQ(Rgb(*image), *magick);
-        }
-    }
-    SkipForRefusals();
-}
-
-// Our encoder's files, and streams of every escape, read by ImageMagick as by us.
-TEST_F(InstalledImageMagick, ReadsOurEncodedFilesAsWeDo) {
-    for (const auto& [name, file] : OurEncodedFiles()) {
-        SCOPED_TRACE(name);
-        const std::unique_ptr<BitmapImage> image = Decode(file);
-        ASSERT_NE(image, nullptr);
-        if (const std::optional<std::string> magick = MagickRgb(name, Write("ours.bmp", file))) {
-            EXPECT_EQ(Rgb(*image), *magick);
-        }
-    }
-    SkipForRefusals();
 }
 
 }  // namespace

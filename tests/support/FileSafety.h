@@ -8,10 +8,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "support/ScratchFolder.h"
 
 namespace file_safety {
 
@@ -26,27 +29,17 @@ inline void WriteBytes(const fs::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
-// Each test in a fresh, empty folder of its own, removed at the end whatever
-// permissions the test left on the folders inside it.
+// Each test in a fresh, empty folder of its own, made by SetUp and removed
+// by TearDown, so that a table of cases can start each case afresh.
 class ScratchFolderTest : public ::testing::Test {
 protected:
     fs::path folder;
 
-    void SetUp() override {
-        const ::testing::TestInfo& test = *::testing::UnitTest::GetInstance()->current_test_info();
-        folder = fs::temp_directory_path() /
-                 (std::string(test.test_suite_name()) + "_" + test.name() + "_" + std::to_string(getpid()));
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-        folder = fs::canonical(folder);  // as the program prints it
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::permissions(folder, fs::perms::owner_all, ignored);
-        for (const auto& entry : fs::recursive_directory_iterator(folder, ignored))
-            if (entry.is_directory(ignored)) fs::permissions(entry.path(), fs::perms::owner_all, ignored);
-        fs::remove_all(folder, ignored);
-    }
+    void SetUp() override { folder = scratch_.emplace().Root(); }
+    void TearDown() override { scratch_.reset(); }
+
+private:
+    std::optional<ScratchFolder> scratch_;
 };
 
 // The names in a folder, sorted and joined by spaces: a temporary file left

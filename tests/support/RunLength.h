@@ -10,7 +10,7 @@
 #include <initializer_list>
 #include <vector>
 
-#include "platform/BmpBuilder.h"
+#include "support/BmpBuilder.h"
 
 namespace run_length {
 

@@ -31,7 +31,7 @@ struct RecoveryCase {
     const char* watched;    // the folder that must hold exactly...
     const char* listing;    // ...these names afterwards
     // On page 1: what the user changes before trying again.
-    std::function<void(const TemporaryFolder& folder)> correct;
+    std::function<void(const ScratchFolder& folder)> correct;
     const char* savedAs;    // the corrected run's result
     int savedWidth;
 };
@@ -95,7 +95,7 @@ protected:
 
 inline void WriteEarlierResult(const AnsiString& result) { WriteBytes(result.c_str(), kEarlier); }
 
-inline void NameTheResult(const TemporaryFolder& folder, const char* name) {
+inline void NameTheResult(const ScratchFolder& folder, const char* name) {
     WizardStep1Form->ResultFileName->SetText(folder.Path(name));
 }
 

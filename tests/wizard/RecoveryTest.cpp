@@ -15,14 +15,14 @@ const RecoveryCase kCases[] = {
          WriteBytes(ExtractFileDir(map).c_str() + std::string("/note.txt"), "notes");
          return "Cannot create file " + result;
      },
-     kBeforeTheStages, "note.txt", "", "map.bmp note.txt", [](const TemporaryFolder& f) { NameTheResult(f, "out.bmp"); },
+     kBeforeTheStages, "note.txt", "", "map.bmp note.txt", [](const ScratchFolder& f) { NameTheResult(f, "out.bmp"); },
      "out.bmp", 160},
     {"ResultIsAFolder", "out.bmp",
      [](const AnsiString&, const AnsiString& result) {
          fs::create_directory(result.c_str());
          return "Cannot create file " + result;
      },
-     kBeforeTheStages, nullptr, "", "map.bmp out.bmp", [](const TemporaryFolder& f) { NameTheResult(f, "out2.bmp"); },
+     kBeforeTheStages, nullptr, "", "map.bmp out.bmp", [](const ScratchFolder& f) { NameTheResult(f, "out2.bmp"); },
      "out2.bmp", 160},
     {"DepthMapRemovedAfterPage1", "out.bmp",
      [](const AnsiString& map, const AnsiString& result) {
@@ -31,7 +31,7 @@ const RecoveryCase kCases[] = {
          return "Не удалось загрузить карту глубины " + map;
      },
      kLoading, "out.bmp", "", "out.bmp",
-     [](const TemporaryFolder& f) {
+     [](const ScratchFolder& f) {
          WritePicture(f.Path("other.bmp"), 120, 40, GreyRamp);
          WizardStep1Form->DMFileName->SetText(f.Path("other.bmp"));
      },
@@ -43,7 +43,7 @@ const RecoveryCase kCases[] = {
          WritePicture(map, 100, 40, GreyRamp);
          return "Карта глубины " + map + " теперь имеет размеры 100 x 40 вместо 160 x 40";
      },
-     kLoading, "out.bmp", "", "map.bmp out.bmp", [](const TemporaryFolder&) {}, "out.bmp", 100},
+     kLoading, "out.bmp", "", "map.bmp out.bmp", [](const ScratchFolder&) {}, "out.bmp", 100},
 };
 
 INSTANTIATE_TEST_SUITE_P(Failures, RecoveryTest, ::testing::ValuesIn(kCases),

@@ -1,31 +1,11 @@
 #include "WizardFixture.h"
 
-#include <random>
-
-// A name that no other test took: create_directory makes it only if it is new.
-TemporaryFolder::TemporaryFolder() {
-    std::random_device random;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        root_ = std::filesystem::temp_directory_path() / ("wizard-test-" + std::to_string(random()));
-        if (std::filesystem::create_directory(root_)) return;
-    }
-    throw std::runtime_error("cannot make a temporary folder");
-}
-
-TemporaryFolder::~TemporaryFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(root_, ignored);
-}
-
-AnsiString TemporaryFolder::Path(const AnsiString& name) const { return (root_ / name).string(); }
+#include "CreateForms.h"
 
 WizardTest::WizardTest() {
     WritePicture(depthMap, MapWidth, MapHeight, GreyRamp);
     Application->Initialize();
-    Application->CreateForm(WizardStep1Form);
-    Application->CreateForm(Module);
-    Application->CreateForm(WizardStep2Form);
-    Application->CreateForm(WizardStep3Form);
+    CreateWizardForms();
 }
 
 // The application destroys the pages and Module with itself; the globals must

@@ -15,19 +15,7 @@
 #include "Unit3.h"
 #include "Unit4.h"
 #include "support/Pictures.h"
-
-class TemporaryFolder {
-public:
-    TemporaryFolder();
-    ~TemporaryFolder();
-    TemporaryFolder(const TemporaryFolder&) = delete;
-    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
-    // The absolute path of a name inside the folder.
-    AnsiString Path(const AnsiString& name) const;
-
-private:
-    std::filesystem::path root_;
-};
+#include "support/ScratchFolder.h"
 
 class WizardTest : public ::testing::Test {
 protected:
@@ -39,7 +27,7 @@ protected:
     // From page 1 to page 3 with a good depth map and the given result name.
     void GoToPage3(const AnsiString& result);
 
-    TemporaryFolder folder;
+    ScratchFolder folder;
     HeadlessProgram program;
     HeadlessWidgetSet& headless = program.headless;
     const AnsiString depthMap = folder.Path("map.bmp");  // MapWidth × MapHeight, written by the constructor

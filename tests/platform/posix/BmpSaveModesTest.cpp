@@ -1,5 +1,5 @@
-// The BMP save as POSIX sees it: the modes of new and replaced files, and a
-// write cut short by the file size limit.
+// The BMP save as POSIX sees it: the modes of new and replaced files, a
+// read-only folder, and a write cut short by the file size limit.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -31,6 +31,17 @@ TEST_F(BmpSave, NewFileTakesTheUmaskAndAReplacedFileKeepsItsMode) {
     bitmap.SaveToFile((folder_ / "new.bmp").string());
     ASSERT_EQ(stat((folder_ / "new.bmp").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0604u);
+}
+
+TEST_F(BmpSave, ReadOnlyFolderNamesThePathAsGivenAndKeepsNoTemporary) {
+    if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+    TBitmap bitmap;
+    Paint(bitmap, 2, 2);
+    std::filesystem::create_directory(folder_ / "locked");
+    chmod((folder_ / "locked").c_str(), 0555);
+    const std::string path = (folder_ / "locked" / "a.bmp").string();
+    ExpectError([&] { bitmap.SaveToFile(path); }, "Cannot create file " + path);
+    EXPECT_TRUE(std::filesystem::is_empty(folder_ / "locked"));
 }
 
 // A write that fails part-way (here: the file size limit) raises "Stream

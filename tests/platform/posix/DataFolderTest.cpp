@@ -7,11 +7,11 @@
 
 #include <filesystem>
 #include <fstream>
-#include <optional>
 #include <string>
 
 #include "Exception.h"
 #include "Files.h"
+#include "platform/ScopedEnvironment.h"
 #include "support/FileSafety.h"
 
 namespace {
@@ -64,20 +64,6 @@ TEST_F(DataFolderTest, InstalledDataFolderFollowsTheLayout) {
     std::ofstream(folder / "file/share/sample-name") << "x";
     EXPECT_EQ(InstalledDataFolder(Native("file/bin/program"), "sample-name"), "");
 }
-
-// Sets an environment variable (nullptr: unsets it) for one scope.
-class ScopedEnvironment {
-public:
-    ScopedEnvironment(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        value ? setenv(name, value, 1) : unsetenv(name);
-    }
-    ~ScopedEnvironment() { old_ ? setenv(name_, old_->c_str(), 1) : unsetenv(name_); }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 TEST(Files, UserDataFolderFollowsXdgDataHome) {
     const passwd* user = getpwuid(getuid());

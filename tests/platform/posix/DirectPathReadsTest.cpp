@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/BmpBuilder.h"
+#include "support/BmpBuilder.h"
 #include "platform/DirectFileLoad.h"
 
 using namespace bmp_builder;

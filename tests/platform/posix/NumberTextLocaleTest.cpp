@@ -12,6 +12,7 @@
 #include <string>
 
 #include "NumberText.h"
+#include "support/ScratchFolder.h"
 
 namespace {
 // A locale whose decimal separator is a comma: an installed one, or one that
@@ -27,7 +28,6 @@ std::optional<CommaLocale> FindCommaLocale(const std::filesystem::path& scratch)
             return CommaLocale{name, ""};
         }
     }
-    std::filesystem::create_directories(scratch);
     const std::string command = "localedef -i ru_RU -f UTF-8 '" + (scratch / "ru_RU.UTF-8").string() + "' >/dev/null 2>&1";
     if (std::system(command.c_str()) != 0) return std::nullopt;
     return CommaLocale{"ru_RU.UTF-8", scratch.string()};
@@ -63,14 +63,12 @@ std::string FloatTextsInChild(const CommaLocale& locale, std::initializer_list<d
 }
 
 TEST(FloatToStr, UsesTheUserDecimalSeparatorWithoutChangingTheProcessLocale) {
-    const std::filesystem::path scratch =
-        std::filesystem::path(::testing::TempDir()) / ("locales-" + std::to_string(getpid()));
-    const std::optional<CommaLocale> comma = FindCommaLocale(scratch);
+    const ScratchFolder scratch;
+    const std::optional<CommaLocale> comma = FindCommaLocale(scratch.Root());
     if (!comma) GTEST_SKIP() << "no locale with a decimal comma, and localedef cannot build one";
     EXPECT_EQ(FloatTextsInChild(*comma, {1.5, 1.23, 2, 1.5e-7}), "1,5\n1,23\n2\n1,5E-7\nC");
     // An unknown locale gives the point.
     EXPECT_EQ(FloatTextsInChild({"no_SUCH.locale", comma->locpath}, {1.5}), "1.5\nC");
-    std::filesystem::remove_all(scratch);
 }
 
 }  // namespace

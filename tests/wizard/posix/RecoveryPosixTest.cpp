@@ -28,7 +28,7 @@ const RecoveryCase kCases[] = {
          return "Cannot create file " + result;
      },
      kBeforeTheStages, "ro/out.bmp", "ro", "out.bmp",
-     [](const TemporaryFolder& f) {
+     [](const ScratchFolder& f) {
          fs::permissions(f.Path("ro").c_str(), fs::perms::owner_all);
          fs::permissions(f.Path("ro/out.bmp").c_str(), fs::perms::owner_read | fs::perms::owner_write);
      },

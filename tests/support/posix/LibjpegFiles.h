@@ -3,7 +3,7 @@
 // libjpeg-turbo's encoder: progressive, and CMYK as Adobe's files store it.
 #include <string>
 
-#include "cli/PictureFiles.h"
+#include "support/PictureFiles.h"
 
 enum class JpegForm { kBaseline, kProgressive, kCmyk };
 

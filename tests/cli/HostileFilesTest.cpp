@@ -9,8 +9,8 @@
 #include <zlib.h>
 
 #include "cli/HostileFiles.h"
-#include "cli/PictureFiles.h"
-#include "platform/BmpBuilder.h"
+#include "support/PictureFiles.h"
+#include "support/BmpBuilder.h"
 #include "support/RunLength.h"
 
 namespace {

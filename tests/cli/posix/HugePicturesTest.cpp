@@ -6,7 +6,7 @@
 #include <string>
 
 #include "cli/HostileFiles.h"
-#include "cli/PictureFiles.h"
+#include "support/PictureFiles.h"
 #include "support/Pictures.h"
 #include "support/LargestBlock.h"
 #include "support/ProcessLimits.h"

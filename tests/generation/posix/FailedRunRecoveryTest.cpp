@@ -53,7 +53,7 @@ public:
     }
 
 private:
-    // Keeps the last line only; run_test.cpp reads the rest of the progress.
+    // Keeps the last line only; RunTest.cpp reads the rest of the progress.
     struct LastLine : GenerationProgress {
         void ClearLines() override { last.clear(); }
         void AddLine(const AnsiString& text) override { last = text; }

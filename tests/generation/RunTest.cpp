@@ -10,6 +10,7 @@
 #include "Files.h"
 #include "Random.h"
 #include "support/Pictures.h"
+#include "support/ScratchFolder.h"
 
 namespace {
 
@@ -45,16 +46,13 @@ const char* kStages[] = {"Загрузка карты глубины...", "Об�
 
 class RunTest : public ::testing::Test {
 public:  // the failure table arranges each case on the fixture
-    fs::path folder;
+    ScratchFolder scratch;
+    const fs::path folder = scratch.Root();
     TModule module{nullptr};
     RecordingProgress progress;
 
     void SetUp() override {
         RestartRandomSequence();
-        folder = fs::temp_directory_path() / ("run_test_" + std::to_string(getpid()) + "_" +
-                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder);
         WritePicture(folder / "map.bmp", 90, 40, RaisedSquare);
         module.DepthMapOk = module.ResultPathOk = true;
         module.DepthMapPath = (folder / "map.bmp").string();
@@ -63,7 +61,6 @@ public:  // the failure table arranges each case on the fixture
         module.ImageHeight = 40;
         module.Quality = 200;
     }
-    void TearDown() override { fs::remove_all(folder); }
 
     static std::vector<char> Read(const fs::path& path) {
         std::ifstream in(path, std::ios::binary);

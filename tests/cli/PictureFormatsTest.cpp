@@ -8,7 +8,7 @@
 #include "CliFixture.h"
 #include "Data.h"
 #include "FileChecks.h"
-#include "PictureFiles.h"
+#include "support/PictureFiles.h"
 #include "PictureLoader.h"
 #include "PnmReader.h"
 #include "support/Pictures.h"

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "cli/CliFixture.h"
-#include "cli/PictureFiles.h"
-#include "cli/posix/LibjpegFiles.h"
+#include "support/PictureFiles.h"
+#include "support/posix/LibjpegFiles.h"
 #include "support/Pictures.h"
 
 namespace {

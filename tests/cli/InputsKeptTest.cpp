@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "CliFixture.h"
-#include "PictureFiles.h"
+#include "support/PictureFiles.h"
 #include "support/Pictures.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "cli/posix/LibjpegFiles.h"
+#include "support/posix/LibjpegFiles.h"
 
 #include <cstdio>
 #include <cstdlib>
