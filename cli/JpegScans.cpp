@@ -130,16 +130,13 @@ void BaselineScans::Tables(const std::uint8_t* segment, std::size_t length) {
         std::copy(segment + at + 17, segment + at + 17 + total, table.values);
         // The canonical codes: each length's codes follow the shorter ones'.
         int code = 0, index = 0;
-        for (int bits = 1; bits <= 16; ++bits) {
+        for (int bits = 1; bits <= 16 && !table.overfull; ++bits) {
             table.first[bits] = index;
             table.minCode[bits] = code;
             code += counts[bits - 1];
             index += counts[bits - 1];
             table.maxCode[bits] = counts[bits - 1] > 0 ? code - 1 : -1;
-            if (code > (1 << bits)) {  // more codes than the length can hold
-                whole_ = false;
-                return;
-            }
+            table.overfull = code > (1 << bits);  // more codes than the length can hold
             code <<= 1;
         }
         table.defined = true;
@@ -170,7 +167,8 @@ void BaselineScans::Scan(const std::uint8_t* header, std::size_t length, const s
         const Component* found = nullptr;
         for (int c = 0; c < components_; ++c)
             if (component_[c].id == id) found = &component_[c];
-        if (found == nullptr || dc > 3 || ac > 3 || !dc_[dc].defined || !ac_[ac].defined) {
+        if (found == nullptr || dc > 3 || ac > 3 || !dc_[dc].defined || !ac_[ac].defined || dc_[dc].overfull ||
+            ac_[ac].overfull) {
             whole_ = false;
             return;
         }

@@ -24,6 +24,9 @@ public:
 private:
     struct Huffman {
         bool defined = false;
+        // More codes than their lengths can hold: refused by the scan that
+        // uses the table, as libjpeg-turbo refuses it, not where it stands.
+        bool overfull = false;
         int maxCode[17] = {};  // the largest code of each length, −1 for none
         int first[17] = {};    // the index in values of each length's first code
         int minCode[17] = {};

@@ -19,51 +19,14 @@ fail() {
   failures=$((failures + 1))
 }
 
-# Runs both programs with the same arguments and then LINUX_RESULT or
-# WIN_RESULT when set; compares exit codes and output, less CR.
-same() {
-  local what=$1
-  shift
-  local linux_status=0 win_status=0
-  "$linux" "$@" ${LINUX_RESULT:+"$LINUX_RESULT"} >"$work/linux.out" 2>"$work/linux.err" || linux_status=$?
-  wine "$win" "$@" ${WIN_RESULT:+"$WIN_RESULT"} >"$work/win.out" 2>"$work/win.err" || win_status=$?
-  [ "$linux_status" = "$win_status" ] || fail "$what: exit $win_status, on Linux $linux_status"
-  # The elapsed time differs from run to run.
-  diff <(grep -v '^Выполнено за' "$work/linux.out") <(tr -d '\r' <"$work/win.out" | grep -v '^Выполнено за') >/dev/null ||
-    fail "$what: the progress lines differ"
-  diff "$work/linux.err" <(tr -d '\r' <"$work/win.err") >"$work/diff" || fail "$what: the messages differ: $(cat "$work/diff")"
-}
-
-# The result files of both, byte for byte.
-results_equal() {
-  local what=$1
-  shift
-  LINUX_RESULT=$work/linux.bmp WIN_RESULT=$work/win.bmp same "$what" "$@"
-  cmp -s "$work/linux.bmp" "$work/win.bmp" || fail "$what: the results differ"
-  rm -f "$work/linux.bmp" "$work/win.bmp"
-}
+# The other build is this one's under Wine.
+reference=("$linux") reference_name=Linux other=(wine "$win")
+# shellcheck source=../support/command_pair.sh
+source "$(dirname "$0")/../support/command_pair.sh"
 
 cases=0
-for map in "$samples"/deepmaps/*.bmp; do
-  for quality in 10 153 400; do
-    results_equal "$(basename "$map") at $quality" --quality "$quality" "$map"
-    results_equal "$(basename "$map") at $quality with the texture" --quality "$quality" \
-      --texture "$samples/textures/02.bmp" "$map"
-    cases=$((cases + 2))
-  done
-done
-pgmramp -ellipse 4000 4000 | ppmtobmp -bpp 8 >"$work/big8.bmp" 2>/dev/null
-pgmramp -ellipse 4000 4000 | pgmtoppm '#ff8040' | ppmtobmp -bpp 24 >"$work/big24.bmp" 2>/dev/null
-results_equal "4000 × 4000, 8 bits" --quality 153 "$work/big8.bmp"
-results_equal "4000 × 4000, 24 bits" --quality 120 "$work/big24.bmp"
-cases=$((cases + 2))
-
-# Refusals: the same messages and exit codes.
-same "a missing depth map" "$work/missing.bmp" "$work/r.bmp"
-same "a bad Quality" --quality 9 "$samples/deepmaps/cup.bmp" "$work/r.bmp"
-same "a missing argument" "$samples/deepmaps/cup.bmp"
-same "--help" --help
-grep -q 'Использование: stereogram' "$work/win.out" || fail "--help: no Russian text"
+samples_equal
+refusals_equal
 
 # Cyrillic names, relative to the folder the command was started in.
 mkdir -p "$work/карты"

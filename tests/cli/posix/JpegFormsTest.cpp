@@ -59,3 +59,38 @@ TEST_F(JpegFormsTest, ProgressiveAndCmykFilesGiveTheStereogramOfTheirTwins) {
 }
 
 }  // namespace
+
+namespace {
+
+// A Huffman table of three one-bit codes, which one bit cannot hold: AC table 0.
+const std::string kOverfullTable = std::string("\xFF\xC4\x00\x16\x10\x03", 6) + std::string(15, '\0') + "\x01\x02\x03";
+
+// libjpeg-turbo refuses such a table when a scan uses it, not where it
+// stands: after the last scan it is harmless and the file reads as without
+// it; in place of the baseline scan's own AC table it is refused, as the
+// decoder refuses it. (A progressive file defines each scan's AC table just
+// before that scan.)
+TEST_F(JpegFormsTest, AnOverfullTableIsRefusedOnlyWhereAScanUsesIt) {
+    Samples grey{kWidth, kHeight, 1, {}};
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) grey.values.push_back(static_cast<std::uint16_t>(Block(x, y, 0)));
+    for (const JpegForm form : {JpegForm::kBaseline, JpegForm::kProgressive}) {
+        SCOPED_TRACE(form == JpegForm::kBaseline ? "baseline" : "progressive");
+        const std::string plain = LibjpegBytes(grey, form);
+        std::string unused = plain;
+        unused.insert(unused.rfind("\xFF\xD9"), kOverfullTable);
+        WriteFile(folder / "plain.jpg", plain);
+        WriteFile(folder / "unused.jpg", unused);
+        ASSERT_EQ(Run({"--quality", "300", "plain.jpg", "plain.bmp"}), 0) << err.str();
+        ASSERT_EQ(Run({"--quality", "300", "unused.jpg", "unused.bmp"}), 0) << err.str();
+        EXPECT_EQ(Bytes("unused.bmp"), Bytes("plain.bmp"));
+        if (form == JpegForm::kBaseline) {
+            std::string used = plain;
+            used.insert(used.find("\xFF\xDA"), kOverfullTable);
+            WriteFile(folder / "used.jpg", used);
+            EXPECT_EQ(Run({"--quality", "300", "used.jpg", "used.bmp"}), 2);
+        }
+    }
+}
+
+}  // namespace
