@@ -23,7 +23,8 @@ bool LoadAnyPicture(const AnsiString& path, std::unique_ptr<TBitmap>& slot);
 // The picture's size from what the file says of itself, without decoding it:
 // the BMP forms that ProbeBmpSize judges, and every other form whose headers
 // and structure pass their reader's checks (PNG chunks and checksums, JPEG
-// markers up to the end, TGA packets, PGM/PPM lengths). False otherwise.
+// markers up to the end, TGA packets, PGM/PPM lengths). False otherwise;
+// raises std::bad_alloc when there is no memory to read the file into.
 bool ProbeAnyPicture(const AnsiString& path, int& width, int& height);
 
 // The same decoding of a file's bytes, for the forms beyond BMP.

@@ -23,7 +23,8 @@ struct ChosenFiles {
 // flags start false; an accepted depth map sets its name and the picture's
 // size, a non-empty result name is accepted as it stands, and a texture that
 // loads stays in Texture. A texture that cannot be used is dropped without a
-// line: UseTexture stays false.
+// line: UseTexture stays false. A picture that finds no memory to be read
+// into raises std::bad_alloc, which the fronts show as "Out of memory".
 std::vector<AnsiString> CheckChosenFiles(TModule& module, const ChosenFiles& files);
 
 // The line for an empty result name.

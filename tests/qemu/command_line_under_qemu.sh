@@ -13,17 +13,11 @@ samples=$(cd "$2" && pwd)
 read -r -a qemu <<<"${QEMU:?the command that runs an arm64 program}"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
 
 reference=("$x86_64") reference_name=x86-64 other=("${qemu[@]}" "$arm64")
 # shellcheck source=../support/command_pair.sh
 source "$(dirname "$0")/../support/command_pair.sh"
 
-cases=0
 samples_equal
 # Blue the depth, green and red running with the columns and the rows.
 pgmramp -ellipse 4000 4000 >"$work/blue.pgm"
@@ -41,5 +35,4 @@ cp "$samples/deepmaps/cup.bmp" "$work/карты/чашка.bmp"
 (cd "$work" && "${qemu[@]}" "$arm64" 'карты/чашка.bmp' 'итог/стереограмма.bmp' >/dev/null) || fail "Cyrillic names: refused"
 cmp -s "$work/итог/x86.bmp" "$work/итог/стереограмма.bmp" || fail "Cyrillic names: no equal result"
 
-echo "$cases results compared byte for byte"
-[ "$failures" = 0 ] && echo "1 passed, 0 failed" || { echo "0 passed, 1 failed"; exit 1; }
+verdict

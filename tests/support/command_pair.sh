@@ -5,8 +5,19 @@
 #   reference_name    this build's name in messages ("Linux", "x86-64")
 #   samples           the folder that holds deepmaps/ and textures/
 #   work              a scratch folder
-# and defines fail MESSAGE, which counts a failure. The other's lines may end
-# in CRLF (the Windows console): its CRs are dropped.
+# The other's lines may end in CRLF (the Windows console): its CRs are dropped.
+
+# Counts a failure and goes on; verdict ends the script with them.
+failures=0
+cases=0
+fail() {
+  echo "FAIL: $*" >&2
+  failures=$((failures + 1))
+}
+verdict() {
+  echo "$cases results compared byte for byte"
+  [ "$failures" = 0 ] && echo "1 passed, 0 failed" || { echo "0 passed, 1 failed"; exit 1; }
+}
 
 # Runs both with the same arguments and then REFERENCE_RESULT or OTHER_RESULT
 # when set; compares exit codes, progress lines and messages.

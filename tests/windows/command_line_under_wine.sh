@@ -13,18 +13,12 @@ linux=$(cd "$2" && pwd)/stereogram
 samples=$(cd "$2" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
 
 # The other build is this one's under Wine.
 reference=("$linux") reference_name=Linux other=(wine "$win")
 # shellcheck source=../support/command_pair.sh
 source "$(dirname "$0")/../support/command_pair.sh"
 
-cases=0
 samples_equal
 refusals_equal
 
@@ -60,5 +54,4 @@ else
   echo "Ctrl+C came during the run: no result, no temporary file"
 fi
 
-echo "$cases results compared byte for byte"
-[ "$failures" = 0 ] && echo "1 passed, 0 failed" || { echo "0 passed, 1 failed"; exit 1; }
+verdict
