@@ -1,9 +1,9 @@
 #include "StartUp.h"
 
-#include "Application.h"
 #include "CreateForms.h"
 #include "Exception.h"
 #include "Files.h"
+#include "Forms.h"
 
 int StartUp() {
     TApplication application;

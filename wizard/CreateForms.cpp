@@ -1,7 +1,7 @@
 #include "CreateForms.h"
 
-#include "Application.h"
 #include "Data.h"
+#include "Forms.h"
 #include "Unit2.h"
 #include "Unit3.h"
 #include "Unit4.h"

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "Controls.h"
-#include "Form.h"
+#include "Forms.h"
 
 // A control's place in its parent's client area. A label sizes itself to its
 // text, so only its left and top are given.

@@ -3,7 +3,7 @@
 // texture and the result file, and the check that leads on to page 2.
 #include "Controls.h"
 #include "FileDialogs.h"
-#include "Form.h"
+#include "Forms.h"
 
 class TWizardStep1Form : public TForm {
 public:

@@ -2,7 +2,7 @@
 // Page 2 of the wizard: the depth parameter "Качество" and the picture size
 // that page 1 took from the depth map.
 #include "Controls.h"
-#include "Form.h"
+#include "Forms.h"
 
 class TWizardStep2Form : public TForm {
 public:

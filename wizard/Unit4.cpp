@@ -1,7 +1,7 @@
 #include "Unit4.h"
 
-#include "Application.h"
 #include "Data.h"
+#include "Forms.h"
 #include "NumberText.h"
 #include "Unit3.h"
 #include "WizardFrame.h"

@@ -2,7 +2,7 @@
 // Page 3 of the wizard: a summary of the settings, and the generation run
 // with its progress lines.
 #include "Controls.h"
-#include "Form.h"
+#include "Forms.h"
 
 class TWizardStep3Form : public TForm {
 public:

@@ -1,7 +1,7 @@
 #include "WizardFrame.h"
 
-#include "Application.h"
 #include "Dialogs.h"
+#include "Forms.h"
 
 bool AskToExit() {
     if (MessageDlg("Вы действительно хотите выйти?", mtConfirmation, mbYes | mbNo, 0) != mrYes) return false;

@@ -5,7 +5,7 @@
 // them into those fields.
 #include "Controls.h"
 #include "Design.h"
-#include "Form.h"
+#include "Forms.h"
 
 // What a page changes in the frame.
 struct FrameDesign {

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "Exception.h"
-#include "Form.h"
 #include "WidgetSet.h"
 
 // ---- TControl
@@ -13,7 +12,7 @@
 TControl::TControl(TComponent* AOwner) : TComponent(AOwner) {}
 
 TControl::~TControl() {
-    if (TForm* form = ParentForm(); form != nullptr && form->ActiveControl() == this)
+    if (TCustomForm* form = ParentForm(); form != nullptr && form->ActiveControl() == this)
         form->SetActiveControl(nullptr);
     SetParent(nullptr);
 }
@@ -25,12 +24,12 @@ void TControl::SetParent(TWinControl* parent) {
     if (parent_ != nullptr) parent_->children_.push_back(this);
 }
 
-TForm* TControl::ParentForm() const {
+TCustomForm* TControl::ParentForm() const {
     const TControl* top = this;
     while (top->parent_ != nullptr) top = top->parent_;
-    // While a form is being destroyed it is no longer a TForm, and its
+    // While a form is being destroyed it is no longer a TCustomForm, and its
     // controls then find no form.
-    return dynamic_cast<TForm*>(const_cast<TControl*>(top));
+    return dynamic_cast<TCustomForm*>(const_cast<TControl*>(top));
 }
 
 void TControl::SetBounds(int left, int top, int width, int height) {
@@ -52,7 +51,7 @@ void TControl::SetEnabled(bool enabled) {
     if (enabled == enabled_) return;
     // A disabled control would keep the keyboard's focus and answer no key.
     if (!enabled)
-        if (TForm* form = ParentForm()) form->FocusAwayFrom(*this);
+        if (TCustomForm* form = ParentForm()) form->FocusAwayFrom(*this);
     enabled_ = enabled;
     Changed(Change::Enabled);
 }
@@ -83,7 +82,7 @@ TWinControl::~TWinControl() {
 }
 
 bool TWinControl::Focused() const {
-    const TForm* form = ParentForm();
+    const TCustomForm* form = ParentForm();
     return form != nullptr && form != this && form->ActiveControl() == this;
 }
 
@@ -95,7 +94,73 @@ std::vector<TControl*> TWinControl::InTabOrder() const {
 }
 
 void TWinControl::SetFocus() {
-    if (TForm* form = ParentForm(); form != nullptr && form != this) form->SetActiveControl(this);
+    if (TCustomForm* form = ParentForm(); form != nullptr && form != this) form->SetActiveControl(this);
+}
+
+// ---- TCustomForm
+
+std::vector<TWinControl*> TCustomForm::TabStops() const {
+    std::vector<TWinControl*> stops;
+    auto collect = [&stops](auto& self, const TWinControl& parent) -> void {
+        for (TControl* child : parent.InTabOrder()) {
+            auto* control = dynamic_cast<TWinControl*>(child);
+            if (control == nullptr) continue;
+            if (control->CanFocus()) stops.push_back(control);
+            else self(self, *control);
+        }
+    };
+    collect(collect, *this);
+    return stops;
+}
+
+namespace {
+
+// Visible and enabled, and so is every parent below the form: a hidden
+// page's controls keep their order for when it is shown.
+bool Usable(const TControl& control) {
+    for (const TControl* c = &control; c != nullptr && c != c->ParentForm(); c = c->Parent())
+        if (!c->Visible() || !c->Enabled()) return false;
+    return true;
+}
+
+bool Inside(const TControl& control, const TControl& container) {
+    for (const TControl* c = &control; c != nullptr; c = c->Parent())
+        if (c == &container) return true;
+    return false;
+}
+
+// The stop after (or before) `from` among `stops` that `takes` accepts, wrapping round.
+template <class Accept>
+TWinControl* StepFrom(const std::vector<TWinControl*>& stops, const TControl* from, bool forward, Accept takes) {
+    const int count = static_cast<int>(stops.size());
+    const auto at = std::find(stops.begin(), stops.end(), from);
+    int index = at == stops.end() ? (forward ? -1 : count) : static_cast<int>(at - stops.begin());
+    for (int step = 0; step < count; ++step) {
+        index = forward ? index + 1 : index - 1;
+        if (index >= count) index = 0;
+        if (index < 0) index = count - 1;
+        if (stops[index] != from && takes(*stops[index])) return stops[index];
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+TWinControl* TCustomForm::NextTabStop(const TControl* from, bool forward) const {
+    return StepFrom(TabStops(), from, forward, [](const TControl& c) { return Usable(c); });
+}
+
+void TCustomForm::FocusAwayFrom(const TControl& control) {
+    if (active_ == nullptr || !Inside(*active_, control)) return;
+    TWinControl* next = StepFrom(TabStops(), active_, true,
+                                 [&control](const TControl& c) { return Usable(c) && !Inside(c, control); });
+    if (next != nullptr) SetActiveControl(next);
+}
+
+void TCustomForm::SetActiveControl(TControl* control) {
+    if (control == active_) return;
+    active_ = control;
+    if (active_ != nullptr) active_->Changed(Change::Focus);
 }
 
 // ---- TLabel

@@ -11,7 +11,7 @@
 //   TForm::Close. A design sets its properties before it binds the events, as
 //   reading a form resource raises none.
 // - Disabling the control that holds its form's focus first moves the focus
-//   on to the next tab stop (TForm::FocusAwayFrom): a disabled control would
+//   on to the next tab stop (TCustomForm::FocusAwayFrom): a disabled control would
 //   keep the keyboard and answer no key.
 // - A component deletes the components it owns, the newest first. A control's
 //   parent (where it is drawn) is separate from its owner (who deletes it).
@@ -43,7 +43,7 @@ public:
 };
 
 class TWinControl;
-class TForm;
+class TCustomForm;
 
 class TControl : public TComponent {
 public:
@@ -53,7 +53,7 @@ public:
     TWinControl* Parent() const { return parent_; }
     void SetParent(TWinControl* parent);  // joins the end of the parent's Controls()
     // The form at the top of the parent chain (a form is its own); null if none.
-    TForm* ParentForm() const;
+    TCustomForm* ParentForm() const;
 
     int Left() const { return left_; }
     int Top() const { return top_; }
@@ -86,7 +86,7 @@ protected:
     void StoreVisible(bool visible);
 
 private:
-    friend class TForm;  // tells the control it has the focus
+    friend class TCustomForm;  // tells the control it has the focus
     TWinControl* parent_ = nullptr;
     int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
     AnsiString text_;
@@ -111,6 +111,33 @@ public:
 private:
     friend class TControl;
     std::vector<TControl*> children_;  // in creation order
+};
+
+// The window at the top of a tree of controls, as far as the controls need
+// it: it keeps which of them has the keyboard focus and where Tab moves it.
+// TForm (Forms.h) is the one kind.
+class TCustomForm : public TWinControl {
+public:
+    using TWinControl::TWinControl;
+
+    TControl* ActiveControl() const { return active_; }
+    void SetActiveControl(TControl* control);
+    // The control that Tab (forward) or Shift+Tab moves the focus to from
+    // `from` (from the start or the end when null): by tab order within each
+    // parent, a group's controls where the group stands, skipping what is
+    // hidden, disabled (itself or a parent) or cannot take the focus, and
+    // wrapping round. Null when no other control can take it.
+    TWinControl* NextTabStop(const TControl* from, bool forward) const;
+    // Called before `control` is disabled: when the focus is on it or inside
+    // it, the focus moves on to the next tab stop outside it, so that the
+    // keyboard keeps working; it stays where it is when there is none.
+    void FocusAwayFrom(const TControl& control);
+
+private:
+    // Every control that could take the focus by its kind, in the order Tab visits them.
+    std::vector<TWinControl*> TabStops() const;
+
+    TControl* active_ = nullptr;
 };
 
 class TLabel : public TControl {

@@ -22,19 +22,3 @@ constexpr int IDOK = 1;
 // The system's message box, with its one OK button; MB_ICONERROR makes it an
 // error box. An owner of null leaves every window of the program usable.
 int MessageBoxA(void* owner, const char* text, const char* caption, unsigned type);
-
-// What the library's open and save dialogs do with a name the user gives them,
-// before they close: the default extension, then the checks and questions
-// that the dialog's options ask for, in the words of the system's own dialogs
-// (Russian, as the program's users have them).
-struct FileNameVerdict {
-    enum Kind {
-        Accept,  // the dialog closes on path
-        Refuse,  // message is shown with an OK button and the dialog stays
-        Ask,     // message is asked with Yes and No: Yes closes on path, No stays
-    } kind;
-    AnsiString path;
-    AnsiString message;
-};
-// path is absolute.
-FileNameVerdict JudgeFileName(const FileDialogRequest& request, const AnsiString& path);

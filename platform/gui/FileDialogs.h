@@ -2,6 +2,7 @@
 // The library's open and save dialogs.
 #include "AnsiString.h"
 #include "Component.h"
+#include "WidgetSet.h"
 
 enum TOpenOption : unsigned {
     ofHideReadOnly = 1 << 0,
@@ -35,3 +36,19 @@ public:
 protected:
     bool Saving() const override { return true; }
 };
+
+// What the library's open and save dialogs do with a name the user gives them,
+// before they close: the default extension, then the checks and questions
+// that the dialog's options ask for, in the words of the system's own dialogs
+// (Russian, as the program's users have them).
+struct FileNameVerdict {
+    enum Kind {
+        Accept,  // the dialog closes on path
+        Refuse,  // message is shown with an OK button and the dialog stays
+        Ask,     // message is asked with Yes and No: Yes closes on path, No stays
+    } kind;
+    AnsiString path;
+    AnsiString message;
+};
+// path is absolute.
+FileNameVerdict JudgeFileName(const FileDialogRequest& request, const AnsiString& path);

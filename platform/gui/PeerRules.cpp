@@ -2,9 +2,8 @@
 
 #include <algorithm>
 
-#include "Application.h"
 #include "Dialogs.h"
-#include "Form.h"
+#include "Forms.h"
 
 PixelPoint PlaceInForm(const TControl& control) {
     PixelPoint place{control.Left(), control.Top()};

@@ -9,6 +9,7 @@
 
 #include "AnsiString.h"
 #include "Controls.h"
+#include "Forms.h"
 
 struct PixelPoint {
     int x;

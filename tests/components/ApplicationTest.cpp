@@ -4,10 +4,10 @@
 
 #include <filesystem>
 
-#include "Application.h"
 #include "Dialogs.h"
-#include "FileDialogs.h"
 #include "Exception.h"
+#include "FileDialogs.h"
+#include "Forms.h"
 #include "HeadlessWidgetSet.h"
 
 namespace {

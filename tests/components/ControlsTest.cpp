@@ -4,7 +4,7 @@
 
 #include "Controls.h"
 #include "Exception.h"
-#include "Form.h"
+#include "Forms.h"
 #include "HeadlessWidgetSet.h"
 
 namespace {

@@ -11,7 +11,7 @@
 
 #include "Dialogs.h"
 #include "FileDialogs.h"
-#include "Form.h"
+#include "Forms.h"
 #include "HeadlessWidgetSet.h"
 #include "support/ScratchFolder.h"
 

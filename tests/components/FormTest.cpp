@@ -1,9 +1,8 @@
 // Forms: showing, the first focus, closing, and the forms of the application.
 #include <gtest/gtest.h>
 
-#include "Application.h"
 #include "Controls.h"
-#include "Form.h"
+#include "Forms.h"
 #include "HeadlessWidgetSet.h"
 
 namespace {

@@ -2,10 +2,9 @@
 // control's parent only lists it.
 #include <gtest/gtest.h>
 
-#include "Application.h"
 #include "Controls.h"
 #include "FileDialogs.h"
-#include "Form.h"
+#include "Forms.h"
 #include "HeadlessWidgetSet.h"
 
 namespace {

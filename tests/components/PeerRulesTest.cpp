@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "Dialogs.h"
-#include "Form.h"
+#include "Forms.h"
 #include "HeadlessWidgetSet.h"
 #include "PeerRules.h"
 

@@ -5,8 +5,8 @@
 // size is the widget set's measure of the text, and this one draws nothing.
 #include <cstdio>
 
-#include "Application.h"
 #include "Data.h"
+#include "Forms.h"
 #include "HeadlessWidgetSet.h"
 #include "Unit2.h"
 #include "Unit3.h"

@@ -6,10 +6,10 @@
 
 #include <filesystem>
 
-#include "Application.h"
 #include "Data.h"
 #include "Dialogs.h"
 #include "Files.h"
+#include "Forms.h"
 #include "HeadlessWidgetSet.h"
 #include "Unit2.h"
 #include "Unit3.h"

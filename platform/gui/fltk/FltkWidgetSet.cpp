@@ -10,11 +10,14 @@
 
 #include "ClassicLook.h"
 #include "Controls.h"
+#include "Exception.h"
 #include "FileDialog.h"
-#include "Form.h"
 #include "FormPeer.h"
+#include "Forms.h"
 #include "MessageBox.h"
 #include "ModalLoop.h"
+#include "StdControls.h"
+#include "TrackBar.h"
 
 std::unique_ptr<FltkWidgetSet> FltkWidgetSet::Open(std::string& error) {
     const char* name = std::getenv("DISPLAY");
@@ -45,6 +48,14 @@ void FltkWidgetSet::SetWindowIcon(const std::vector<Icon>& sizes) {
 }
 
 namespace {
+
+// Makes the peer of one control, its widget not yet in any group: the
+// standard controls' (StdControls.h) or the track bar's (TrackBar.h).
+std::unique_ptr<FltkPeer> MakeFltkControlPeer(TControl& control) {
+    if (auto peer = MakeFltkStdControlPeer(control)) return peer;
+    if (auto* trackBar = dynamic_cast<TTrackBar*>(&control)) return MakeFltkTrackBarPeer(*trackBar);
+    throw Exception("No widget for the control " + control.Name());
+}
 
 // Gives every control under parent its peer, its widget in group, in the
 // order the controls were created, which is the order they are drawn in.

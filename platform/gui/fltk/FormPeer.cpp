@@ -6,8 +6,7 @@
 #include <FL/Fl_Double_Window.H>
 #include <FL/Fl_Group.H>
 
-#include "Application.h"
-#include "Form.h"
+#include "Forms.h"
 #include "PeerRules.h"
 #include "WindowHints.h"
 

@@ -3,6 +3,7 @@
 // of a Windows frame, 4 pixels each side and a 30-pixel caption on top, so the
 // FLTK window (which is the client area; the window manager adds its own frame)
 // is Width − 8 × Height − 34, placed 4, 30 inside where the outer frame would be.
+#include "Forms.h"
 #include "Peer.h"
 
 class FormWindow;

@@ -3,10 +3,7 @@
 #include <FL/Fl.H>
 #include <FL/Fl_Window.H>
 
-#include "Exception.h"
 #include "PeerRules.h"
-#include "StdControls.h"
-#include "TrackBar.h"
 
 FltkPeer::FltkPeer(TControl& control, Fl_Widget* widget) : control_(control), widget_(widget) {
     Fl::watch_widget_pointer(widget_);
@@ -61,10 +58,4 @@ void FltkPeer::Mirror(Change what) {
     default:
         break;
     }
-}
-
-std::unique_ptr<FltkPeer> MakeFltkControlPeer(TControl& control) {
-    if (auto peer = MakeFltkStdControlPeer(control)) return peer;
-    if (auto* trackBar = dynamic_cast<TTrackBar*>(&control)) return MakeFltkTrackBarPeer(*trackBar);
-    throw Exception("No widget for the control " + control.Name());
 }

@@ -37,7 +37,3 @@ private:
     // Cleared by FLTK when the widget is deleted with its window.
     Fl_Widget* widget_;
 };
-
-// Makes the peer of one control, its widget not yet in any group: the
-// standard controls' (StdControls.h) or the track bar's (TrackBar.h).
-std::unique_ptr<FltkPeer> MakeFltkControlPeer(TControl& control);

@@ -6,9 +6,9 @@
 #include <FL/Fl_Input.H>
 #include <FL/fl_draw.H>
 
-#include "Application.h"
 #include "ClassicLook.h"
 #include "ClassicWidgets.h"
+#include "Forms.h"
 #include "PeerRules.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "TrackBar.h"
 
-#include "Application.h"
 #include "ClassicWidgets.h"
+#include "Forms.h"
 
 namespace {
 

@@ -19,9 +19,8 @@
 #include <string>
 #include <vector>
 
-#include "Application.h"
 #include "Controls.h"
-#include "Form.h"
+#include "Forms.h"
 #include "WidgetSet.h"
 
 // The peer of every control: the changes it was told of, in order.

@@ -1,9 +1,8 @@
 #include "FormPeer.h"
-#include "Form.h"
 
 #include <vector>
 
-#include "Application.h"
+#include "Forms.h"
 #include "PeerRules.h"
 #include "Utf16.h"
 

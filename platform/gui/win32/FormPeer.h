@@ -5,6 +5,7 @@
 // dialog class (the dialog manager keeps the focus and the default button's
 // frame), but the keyboard moves the focus in the form's tab order, not the
 // windows' z-order.
+#include "Forms.h"
 #include "Peer.h"
 
 class Win32FormPeer : public Win32Peer {

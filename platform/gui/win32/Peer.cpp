@@ -1,10 +1,8 @@
 #include "Peer.h"
-#include "Form.h"
 
 #include "Exception.h"
+#include "Forms.h"
 #include "PeerRules.h"
-#include "StdControls.h"
-#include "TrackBar.h"
 #include "Utf16.h"
 
 namespace {
@@ -117,10 +115,4 @@ void Win32Peer::Mirror(Change what) {
         if (auto* container = dynamic_cast<TWinControl*>(&control_))
             for (TControl* child : container->Controls())
                 if (child->Peer()) child->Peer()->Update(what);
-}
-
-std::unique_ptr<Win32Peer> MakeWin32ControlPeer(TControl& control, HWND form) {
-    if (auto peer = MakeWin32StdControlPeer(control, form)) return peer;
-    if (auto* trackBar = dynamic_cast<TTrackBar*>(&control)) return MakeWin32TrackBarPeer(*trackBar, form);
-    throw Exception("No window for the control " + control.Name());
 }

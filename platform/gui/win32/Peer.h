@@ -71,6 +71,3 @@ int TextSlack();
 
 // The pages' font: "MS Sans Serif", 8 points at 96 dpi (height −11).
 HFONT PageFont();
-
-// The peer of one control, its window made in the form's window.
-std::unique_ptr<Win32Peer> MakeWin32ControlPeer(TControl& control, HWND form);

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "Application.h"
+#include "Forms.h"
 #include "PeerRules.h"
 #include "Utf16.h"
 

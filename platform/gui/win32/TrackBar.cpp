@@ -2,7 +2,7 @@
 
 #include <commctrl.h>
 
-#include "Application.h"
+#include "Forms.h"
 
 namespace {
 

@@ -5,13 +5,23 @@
 #include <commctrl.h>
 
 #include "Controls.h"
-#include "Form.h"
+#include "Exception.h"
 #include "FileDialog.h"
 #include "FormPeer.h"
+#include "Forms.h"
 #include "MessageBox.h"
+#include "StdControls.h"
+#include "TrackBar.h"
 #include "Utf16.h"
 
 namespace {
+
+// The peer of one control, its window made in the form's window.
+std::unique_ptr<Win32Peer> MakeWin32ControlPeer(TControl& control, HWND form) {
+    if (auto peer = MakeWin32StdControlPeer(control, form)) return peer;
+    if (auto* trackBar = dynamic_cast<TTrackBar*>(&control)) return MakeWin32TrackBarPeer(*trackBar, form);
+    throw Exception("No window for the control " + control.Name());
+}
 
 // Gives every control under parent its peer, in the order the controls were created.
 void CreateChildPeers(TWinControl& parent, HWND form) {

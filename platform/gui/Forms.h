@@ -1,13 +1,56 @@
 #pragma once
-// The application object: creates the forms, runs the message loop, and shows
-// every error that escapes an event handler in the library's error box.
+// The forms unit: the form, the window that holds the controls of one page,
+// and the application object, which creates the forms, runs the message loop
+// and ends when its main form closes. They refer to each other, so they are
+// one unit, as in the component library.
 #include <exception>
 #include <functional>
 
 #include "Component.h"
+#include "Controls.h"
 
-class TForm;
+enum TPosition { poDesigned, poDesktopCenter };
+enum TBorderIcon : unsigned { biSystemMenu = 1, biMinimize = 2, biMaximize = 4 };
 
+class TForm : public TCustomForm {
+public:
+    // Hidden until shown. A form that TApplication::CreateForm is building is
+    // being designed: a design's SetVisible(true) is only recorded, and the
+    // form is shown once it is built (Loaded).
+    explicit TForm(TComponent* AOwner);
+    ~TForm() override;
+
+    // Showing raises OnShow, every time. The first showing gives the form and
+    // its controls their peers (WidgetSet::CreatePeers) and, when no control
+    // has the focus yet, focuses the enabled, visible child that can take the
+    // focus with the lowest tab order.
+    void SetVisible(bool visible) override;
+    void Show() { SetVisible(true); }
+    void Hide() { SetVisible(false); }
+    // Asks OnClose with the action caHide; unless it answers caNone the form
+    // is hidden, and closing the application's main form ends the program.
+    // The close box, the system menu and Alt+F4 come here; so does the
+    // application's own close command, for the main form, even while hidden.
+    void Close();
+
+    // Ends the design: a form designed visible is shown now. Called by
+    // TApplication::CreateForm once the form's constructor has returned.
+    void Loaded();
+
+    TPosition Position = poDesigned;
+    unsigned BorderIcons = biSystemMenu | biMinimize | biMaximize;
+    TNotifyEvent OnShow;
+    TCloseEvent OnClose;
+
+private:
+    void Appear();
+    TControl* FirstInTabOrder() const;
+
+    bool designing_;
+};
+
+// The application object: creates the forms, runs the message loop, and shows
+// every error that escapes an event handler in the library's error box.
 class TApplication : public TComponent {
 public:
     TApplication();
