@@ -4,6 +4,8 @@
 #include "Exception.h"
 #include "Files.h"
 #include "Forms.h"
+#include "InstalledLayout.h"
+#include "ProgramFolder.h"
 
 int StartUp() {
     TApplication application;

@@ -1,8 +1,8 @@
 #include "CommandLine.h"
 
 #include "Arguments.h"
-#include "Files.h"
 #include "Frames.h"
+#include "ProgramFolder.h"
 #include "RevealCommand.h"
 #include "StereogramCall.h"
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "FileChecks.h"
+#include "FileIdentity.h"
 #include "FileNames.h"
 #include "Files.h"
 #include "FrameProgress.h"

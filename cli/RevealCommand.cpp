@@ -8,6 +8,7 @@
 
 #include "AtomicSave.h"
 #include "FileChecks.h"
+#include "FileIdentity.h"
 #include "Files.h"
 #include "PictureLoader.h"
 #include "PngWriter.h"

@@ -8,7 +8,7 @@
 #include "CrossEyed.h"
 #include "Data.h"
 #include "FileChecks.h"
-#include "Files.h"
+#include "FileIdentity.h"
 #include "Guides.h"
 #include "PictureLoader.h"
 #include "PngWriter.h"

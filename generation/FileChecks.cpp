@@ -1,5 +1,6 @@
 #include "FileChecks.h"
 
+#include "FileIdentity.h"
 #include "Files.h"
 #include "NumberText.h"
 

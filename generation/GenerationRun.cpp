@@ -10,6 +10,7 @@
 #include "Exception.h"
 #include "Files.h"
 #include "NumberText.h"
+#include "ProgramFolder.h"
 
 namespace {
 

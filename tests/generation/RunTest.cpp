@@ -8,6 +8,7 @@
 #include "Data.h"
 #include "Exception.h"
 #include "Files.h"
+#include "ProgramFolder.h"
 #include "Random.h"
 #include "support/Pictures.h"
 #include "support/ScratchFolder.h"

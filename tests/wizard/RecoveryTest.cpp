@@ -1,6 +1,7 @@
 // A run that fails on page 3 and the user's way out: the error box, the three
 // buttons back, an earlier result untouched, no temporary file; then back to
 // page 1, the name corrected, and the next run saves the picture.
+#include "Files.h"
 #include "wizard/Recovery.h"
 
 namespace {

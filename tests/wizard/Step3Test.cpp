@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "Files.h"
 #include "NumberText.h"
 #include "WizardFixture.h"
 

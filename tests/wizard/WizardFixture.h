@@ -8,7 +8,6 @@
 
 #include "Data.h"
 #include "Dialogs.h"
-#include "Files.h"
 #include "Forms.h"
 #include "HeadlessWidgetSet.h"
 #include "Unit2.h"

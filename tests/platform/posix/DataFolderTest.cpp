@@ -11,7 +11,9 @@
 
 #include "Exception.h"
 #include "Files.h"
+#include "InstalledLayout.h"
 #include "platform/ScopedEnvironment.h"
+#include "ProgramFolder.h"
 #include "support/FileSafety.h"
 
 namespace {

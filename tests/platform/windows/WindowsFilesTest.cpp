@@ -21,8 +21,10 @@
 
 #include "Bitmap.h"
 #include "Exception.h"
+#include "FileIdentity.h"
 #include "Files.h"
 #include "ImageLoader.h"
+#include "InstalledLayout.h"
 #include "support/FileSafety.h"
 
 namespace {
