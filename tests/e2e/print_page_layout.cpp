@@ -5,7 +5,7 @@
 // size is the widget set's measure of the text, and this one draws nothing.
 #include <cstdio>
 
-#include "Data.h"
+#include "CreateForms.h"
 #include "Forms.h"
 #include "HeadlessWidgetSet.h"
 #include "Unit2.h"
@@ -29,10 +29,7 @@ void PrintControls(const TForm& page, const TWinControl& parent, int left, int t
 int main() {
     HeadlessProgram program;
     Application->Initialize();
-    Application->CreateForm(WizardStep1Form);
-    Application->CreateForm(Module);
-    Application->CreateForm(WizardStep2Form);
-    Application->CreateForm(WizardStep3Form);
+    CreateWizardForms();
     for (const TForm* page : {static_cast<TForm*>(WizardStep1Form), static_cast<TForm*>(WizardStep2Form),
                               static_cast<TForm*>(WizardStep3Form)})
         PrintControls(*page, *page, 0, 0);

@@ -109,20 +109,29 @@ expect_clean_ending() {
   [ ! -s "$WORK/wizard.log" ] || fail "the wizard wrote to its terminal"
 }
 
-# The chooser's name field and OK button, in its client area.
-name_field=(300 322)
-ok_button=(355 357)
+# FLTK's file chooser, which both dialogs show: the pointer on one of its
+# controls (as print_chooser_layout places them), or a click there.
+point_in_chooser() {
+  local PAGE="FLTK file chooser"
+  place_of "$1"
+  point $((PLACE[0] + PLACE[2] / 2)) $((PLACE[1] + PLACE[3] / 2))
+}
+click_in_chooser() { point_in_chooser "$1"; xdotool click 1; sleep 0.1; }
 
 # Through the dialogs: the depth map by a typed path from "~", the result "chosen.bmp"
 # in the program's folder.
 choose_files_through_dialogs() {
   local dialog
+  # FLTK's chooser writes its settings under HOME: not the wizard's.
+  mkdir -p "$WORK/chooser-home"
+  HOME="$WORK/chooser-home" "${E2E_TOOLS:-$bin_dir}/print_chooser_layout" >>"$WORK/layout" ||
+    fail "no layout of the file chooser"
   # "Выбрать" of the depth map: the open dialog, its name field selected. A
   # missing name is refused with a warning above the dialog.
   click_on SelectDMButton
   dialog="Выбор файла карты глубины"
   wait_for_window "$dialog"
-  point "${name_field[@]}"
+  point_in_chooser NameField
   xdotool type --delay 20 "nothere.bmp"
   xdotool key Return
   wait_for_window "$dialog" 2
@@ -130,7 +139,7 @@ choose_files_through_dialogs() {
   point $((WIDTH / 2)) $((HEIGHT / 2))
   xdotool key Return
   wait_for_window "$dialog"
-  click "${name_field[@]}"
+  click_in_chooser NameField
   xdotool key ctrl+a
   # "~" is the home folder, which lies beside the program's copy.
   xdotool type --delay 20 "~/../app/deepmaps/cup.bmp"
@@ -144,14 +153,14 @@ choose_files_through_dialogs() {
   click_on ResultFileSelect
   dialog="Выбор результирующего файла стереограммы"
   wait_for_window "$dialog"
-  point "${name_field[@]}"
+  point_in_chooser NameField
   xdotool type --delay 20 "chosen.bmp"
   xdotool key Return
   wait_for_window "$dialog" 2
   point $((WIDTH / 2)) $((HEIGHT / 2))
   xdotool key Cyrillic_en  # "&Нет"
   wait_for_window "$dialog"
-  click "${ok_button[@]}"
+  click_in_chooser OkButton
   wait_for_window "$dialog" 2
   point $((WIDTH / 2)) $((HEIGHT / 2))
   xdotool key Cyrillic_de  # "&Да"
