@@ -171,7 +171,7 @@ choose_files_through_dialogs() {
   # Space opens it again, and Escape cancels it.
   wait_for_window "Шаг 1: Выбор файлов"
   wait_for_keyboard
-  point 250 120
+  point $((WIDTH / 2)) $((HEIGHT / 2))
   xdotool key space
   wait_for_window "$dialog"
   xdotool key Escape
@@ -272,7 +272,7 @@ x_session_stop
 x_session_start "$bin_dir" "$app_dir"
 wait_for_window "Шаг 1: Выбор файлов"
 wait_for_keyboard
-point 250 120
+point $((WIDTH / 2)) $((HEIGHT / 2))
 xdotool key --delay 50 Tab Tab Tab Tab Tab Tab Tab space
 wait_for_window "Confirm"
 point $((WIDTH / 2)) $((HEIGHT / 2))
@@ -283,7 +283,7 @@ wait_for_no_window "Confirm"
 # yet: Enter and "Да" take it whole.
 wait_for_window "Шаг 1: Выбор файлов"
 wait_for_keyboard
-point 250 120
+point $((WIDTH / 2)) $((HEIGHT / 2))
 xdotool key --delay 50 shift+Tab shift+Tab space
 dialog="Выбор результирующего файла стереограммы"
 wait_for_window "$dialog"
@@ -294,14 +294,14 @@ xdotool key Return
 wait_for_no_window "$dialog"
 wait_for_window "Шаг 1: Выбор файлов"
 wait_for_keyboard
-point 250 120
+point $((WIDTH / 2)) $((HEIGHT / 2))
 xdotool key --delay 50 Tab space
 # Page 2 from "Отмена": "<Назад", "Вперёд>", the track bar, "+15" ("-15" is
 # disabled at 10): 25. Back to "-15": 10, and "-15" disables itself, passing
 # the focus on to "+15", which Space then presses twice: 40.
 wait_for_window "Шаг 2: Настройка стереограммы"
 wait_for_keyboard
-point 250 120
+point $((WIDTH / 2)) $((HEIGHT / 2))
 xdotool key --delay 50 Tab Tab Tab Tab space shift+Tab space space space
 keyboard_quality=40
 click_on NextButton
