@@ -10,6 +10,7 @@
 #include "Exception.h"
 #include "Files.h"
 #include "NumberText.h"
+#include "TextureMapped.h"
 
 namespace {
 
@@ -79,6 +80,8 @@ void TModule::RunGeneration(GenerationProgress& progress) {
         stage.Run("Генерация стереограммы...", [this] {
             if (UseTexture)
                 GenerateTextured();
+            else if (Pattern.textureMap)
+                GenerateTextureMapped(*this);
             else
                 GenerateRandomDot();
         });
