@@ -18,10 +18,10 @@ std::optional<int> WholeNumber(const AnsiString& text, int low) {
 }  // namespace
 
 void PatternArguments::ApplyTo(PatternOptions& pattern) const {
-    pattern.tile = tile;
-    pattern.shiftX = shiftX.value_or(0);
-    pattern.shiftY = shiftY.value_or(0);
-    pattern.magnify = magnify.value_or(kMinMagnify);
+    pattern.layout.tile = tile;
+    pattern.layout.shiftX = shiftX.value_or(0);
+    pattern.layout.shiftY = shiftY.value_or(0);
+    pattern.layout.magnify = magnify.value_or(kMinMagnify);
 }
 
 int PatternValuesOf(const AnsiString& option) {

@@ -60,17 +60,17 @@ std::vector<AnsiString> CheckChosenFiles(TModule& module, const ChosenFiles& fil
     if (module.ResultPathOk && module.UseTexture && SameFile(module.ResultPath, module.TexturePath))
         problems.push_back("-Результирующий файл совпадает с файлом текстуры");
     // A map that was not accepted leaves the height of the last one that was.
-    if (module.UseTexture && !module.Pattern.tile) {
-        const PatternOptions& pattern = module.Pattern;
-        if (pattern.magnify == kMinMagnify && pattern.shiftY == 0) {
+    if (module.UseTexture && !module.Pattern.layout.tile) {
+        const TextureLayout& layout = module.Pattern.layout;
+        if (layout.magnify == kMinMagnify && layout.shiftY == 0) {
             if (module.Texture->Height() < module.ImageHeight)
                 problems.push_back("-Высота текстуры(" + IntToStr(module.Texture->Height()) +
                                    ") меньше высоты карты глубины(" + IntToStr(module.ImageHeight) + ")");
-        } else if (module.Texture->Height() < TextureRowsNeeded(pattern, module.ImageHeight)) {
+        } else if (module.Texture->Height() < TextureRowsNeeded(layout, module.ImageHeight)) {
             problems.push_back("-Высота текстуры(" + IntToStr(module.Texture->Height()) + ") меньше нужных " +
-                               IntToStr(TextureRowsNeeded(pattern, module.ImageHeight)) +
+                               IntToStr(TextureRowsNeeded(layout, module.ImageHeight)) +
                                " строк (карта глубины высотой " + IntToStr(module.ImageHeight) + ", увеличение " +
-                               IntToStr(pattern.magnify) + ", сдвиг вниз " + IntToStr(pattern.shiftY) + ")");
+                               IntToStr(layout.magnify) + ", сдвиг вниз " + IntToStr(layout.shiftY) + ")");
         }
     }
     if (module.DepthMapOk && module.ResultPathOk && module.Files.savesBmp(module.ResultPath)) {

@@ -9,7 +9,8 @@
 
 constexpr int kMinMagnify = 1, kMaxMagnify = 16;
 
-struct PatternOptions {
+// Where the texture's samples come from.
+struct TextureLayout {
     // The texture repeats downwards and across instead of being refused
     // when lower than the map and reading white past its width.
     bool tile = false;
@@ -17,10 +18,12 @@ struct PatternOptions {
     int shiftX = 0, shiftY = 0;
     // Each texture pixel covers magnify × magnify picture pixels.
     int magnify = kMinMagnify;
+};
+
+struct PatternOptions {
+    TextureLayout layout;
     // The colours painted on the relief, a picture of the map's size; empty
     // when none is used. Loaded by the checks, as the texture is.
     std::unique_ptr<TBitmap> textureMap;
     AnsiString textureMapPath;
-
-    bool Plain() const { return !tile && shiftX == 0 && shiftY == 0 && magnify == kMinMagnify; }
 };

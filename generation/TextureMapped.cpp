@@ -1,7 +1,6 @@
 #include "TextureMapped.h"
 
 #include <cassert>
-#include <limits>
 #include <vector>
 
 #include "ParallelBands.h"
@@ -32,25 +31,24 @@ void GenerateTextureMapped(TModule& module) {
     ForEachBand(height, RowsPerBand(width), [&](int begin, int end) {
         RandomSequence random = start;
         random.Skip(static_cast<std::uint64_t>(begin) * width);
-        std::vector<int> same(width), root(width), seen(width), nearest(width);
+        std::vector<int> same(width), root(width), seen(width);
         std::vector<COLORREF> drawn(width), colors(width);
         for (int y = begin; y < end; ++y) {
             for (int x = 0; x < width; ++x) drawn[x] = static_cast<COLORREF>(random.Below(65025) + 100);
             LinkDepthRow(separation, module.DepthGrid->Row(y), width, same.data());
-            // Each chain's nearest surface point (its link of the smallest
-            // separation; the rightmost of equal ones) hides the others.
+            // Each chain shows the nearest of the surface points that its
+            // links meet at (the rightmost of equally near ones), which
+            // hides the others. Depths grow away from the viewer.
+            const TDepthGrid::Value* depths = module.DepthGrid->Row(y);
             for (int x = width - 1; x >= 0; --x) {
                 if (same[x] == x) {
                     root[x] = x;
                     seen[x] = x;
-                    nearest[x] = std::numeric_limits<int>::max();
                     continue;
                 }
                 const int r = root[x] = root[same[x]];
-                if (same[x] - x < nearest[r]) {
-                    nearest[r] = same[x] - x;
-                    seen[r] = (x + same[x]) / 2;
-                }
+                const int point = (x + same[x]) / 2;
+                if (seen[r] == r || depths[point] < depths[seen[r]]) seen[r] = point;
             }
             const std::uint8_t* mapRow = map.ScanLine(y);
             const COLORREF* palette = map.Palette();

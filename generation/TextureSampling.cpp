@@ -11,15 +11,15 @@ long long TextureCoordinate(int at, int magnify, int shift, bool tile, int size)
 
 }  // namespace
 
-TextureSampling::TextureSampling(const TBitmap& texture, const PatternOptions& pattern, int width)
+TextureSampling::TextureSampling(const TBitmap& texture, const TextureLayout& layout, int width)
     : texture_(texture),
-      tile_(pattern.tile),
-      shiftY_(pattern.shiftY),
-      magnify_(pattern.magnify),
+      tile_(layout.tile),
+      shiftY_(layout.shiftY),
+      magnify_(layout.magnify),
       columns_(static_cast<std::size_t>(width)) {
     const int textureWidth = texture.Width();
     for (int c = 0; c < width; ++c) {
-        const long long u = textureWidth > 0 ? TextureCoordinate(c, magnify_, pattern.shiftX, tile_, textureWidth) : -1;
+        const long long u = textureWidth > 0 ? TextureCoordinate(c, magnify_, layout.shiftX, tile_, textureWidth) : -1;
         columns_[static_cast<std::size_t>(c)] = u < textureWidth ? static_cast<int>(u) : -1;
     }
 }
@@ -31,6 +31,6 @@ TextureRow TextureSampling::Row(int y) const {
     return TextureRow(pixels, texture_.Palette(), columns_.data());
 }
 
-long long TextureRowsNeeded(const PatternOptions& pattern, int height) {
-    return height > 0 ? (height - 1) / pattern.magnify + 1 + static_cast<long long>(pattern.shiftY) : 0;
+long long TextureRowsNeeded(const TextureLayout& layout, int height) {
+    return height > 0 ? (height - 1) / layout.magnify + 1 + static_cast<long long>(layout.shiftY) : 0;
 }

@@ -32,7 +32,7 @@ private:
 class TextureSampling {
 public:
     // For a picture `width` columns wide: the samples' columns are below it.
-    TextureSampling(const TBitmap& texture, const PatternOptions& pattern, int width);
+    TextureSampling(const TBitmap& texture, const TextureLayout& layout, int width);
     TextureRow Row(int y) const;
 
 private:
@@ -43,4 +43,4 @@ private:
 };
 
 // How many rows of an untiled texture a map `height` rows high reads.
-long long TextureRowsNeeded(const PatternOptions& pattern, int height);
+long long TextureRowsNeeded(const TextureLayout& layout, int height);

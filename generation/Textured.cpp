@@ -67,7 +67,7 @@ RowSummary Summarize(const SeparationTable& separation, const TDepthGrid::Value*
 void TModule::GenerateTextured() {
     const int width = ImageWidth, height = ImageHeight;
     const SeparationTable separation(*this);
-    const TextureSampling sampling(*Texture, Pattern, width);
+    const TextureSampling sampling(*Texture, Pattern.layout, width);
 
     // A row depends on the rows above it through two values only: the period,
     // the largest separation of all rows so far, and the last linked column,
