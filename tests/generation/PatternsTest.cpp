@@ -119,46 +119,59 @@ TEST_F(PatternsTest, TiledNarrowTextureLeavesNoWhite) {
     EXPECT_EQ(whites(Generated(Texture(40, kHeight), {.shiftX = 40})), kWidth * kHeight);
 }
 
-// A square nearer than the background, red in the texture map on a blue
-// background.
+// The cone red, the step green, the background blue in the texture map.
 class TextureMapTest : public GenerationTest {
 protected:
-    static bool InSquare(int x, int y) { return x >= 110 && x < 190 && y >= 10 && y < 30; }
-    static constexpr COLORREF kRed = 0x0000E0, kBlue = 0xE00000;
+    static COLORREF MapColour(int x, int y) {
+        const int depth = ConeAndStep(x, y);
+        return depth == ConeAndStep(0, 0) ? 0xE00000 : depth == ConeAndStep(200, 50) ? 0x00E000 : 0x0000E0;
+    }
+    // The channel that stands out: 0 red, 1 green, 2 blue.
+    static int Strongest(COLORREF c) {
+        const int red = c & 0xFF, green = (c >> 8) & 0xFF, blue = c >> 16;
+        return red > green && red > blue ? 0 : green > blue ? 1 : 2;
+    }
 
     void SetUp() override {
         GenerationTest::SetUp();
-        Prepare(300, 40, [](int x, int y) { return InSquare(x, y) ? 230 : 300; });
-        module.Pattern.textureMap = Picture(300, 40, [](int x, int y) { return InSquare(x, y) ? kRed : kBlue; });
+        Prepare(kWidth, kHeight, ConeAndStep);
+        module.Pattern.textureMap = Picture(kWidth, kHeight, MapColour);
     }
-    static bool Reddish(COLORREF c) { return (c & 0xFF) > (c >> 16); }
 };
 
 TEST_F(TextureMapTest, TheObjectShowsItsColoursWhereBothEyesSeeIt) {
     GenerateTextureMapped(module);
     const SeparationTable separation(module);
-    std::vector<int> same(300);
-    int onTheSquare = 0;
-    for (int y = 0; y < 40; ++y) {
-        LinkDepthRow(separation, module.DepthGrid->Row(y), 300, same.data());
+    std::vector<int> same(kWidth);
+    // Of the links whose surface point is on the object, and of those on
+    // the background: how many show the map's colour at that point.
+    int object = 0, objectRight = 0, background = 0, backgroundRight = 0;
+    for (int y = 0; y < kHeight; ++y) {
+        LinkDepthRow(separation, module.DepthGrid->Row(y), kWidth, same.data());
         std::set<COLORREF> colours;
-        for (int x = 0; x < 300; ++x) {
+        for (int x = 0; x < kWidth; ++x) {
             colours.insert(ResultAt(x, y));
             // Linked pixels alike: the picture fuses.
             ASSERT_EQ(ResultAt(x, y), ResultAt(same[x], y)) << x << "," << y;
             if (same[x] == x) continue;
             const int seenAt = (x + same[x]) / 2;
-            if (InSquare(seenAt, y)) {
-                ++onTheSquare;
-                EXPECT_TRUE(Reddish(ResultAt(x, y))) << x << "," << y;
-            } else if (y < 10 || y >= 30) {
-                EXPECT_FALSE(Reddish(ResultAt(x, y))) << x << "," << y;
+            const bool right = Strongest(ResultAt(x, y)) == Strongest(MapColour(seenAt, y));
+            if (Strongest(MapColour(seenAt, y)) == 2) {
+                ++background;
+                backgroundRight += right;
+            } else {
+                ++object;
+                objectRight += right;
             }
         }
         // The dots shade the colours: a one-coloured area still has a pattern.
         EXPECT_GT(colours.size(), 30u) << y;
     }
-    EXPECT_GT(onTheSquare, 20 * 60);
+    // The nearest point wins its chain: the object, though a chain that
+    // meets the step and the cone's rim shows the step (75 % and 61 % here;
+    // the root's own link would give the object 38 %).
+    EXPECT_GT(objectRight, 0.7 * object);
+    EXPECT_GT(backgroundRight, 0.5 * background);
 }
 
 TEST_F(TextureMapTest, DrawsAsManyRandomValuesAsARandomDotPicture) {
