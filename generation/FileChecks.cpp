@@ -91,7 +91,6 @@ std::vector<AnsiString> CheckTextureMap(TModule& module, const AnsiString& path)
                            "изображением");
         return problems;
     }
-    pattern.textureMapPath = path;
     if (module.ResultPathOk && SameFile(module.ResultPath, path))
         problems.push_back("-Результирующий файл совпадает с файлом карты цветов");
     const int width = pattern.textureMap->Width(), height = pattern.textureMap->Height();

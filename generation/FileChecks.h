@@ -21,19 +21,19 @@ struct ChosenFiles {
 // texture's (which the save would destroy), a texture lower than the map, a
 // result too large for the BMP file that module.Files saves it as. A texture
 // is lower than the map when module.Pattern's shift and magnification leave
-// it too few rows, and never when it is tiled. The three
-// flags start false; an accepted depth map sets its name and the picture's
-// size, a non-empty result name is accepted as it stands, and a texture that
-// loads stays in Texture. A texture that cannot be used is dropped without a
+// it too few rows, and never when it is tiled. The three flags start false;
+// an accepted depth map sets its name and the picture's size, a non-empty
+// result name is accepted as it stands, and a texture that loads stays in
+// Texture. A texture that cannot be used is dropped without a
 // line: UseTexture stays false. A picture that finds no memory to be read
 // into raises std::bad_alloc, which the fronts show as "Out of memory".
 std::vector<AnsiString> CheckChosenFiles(TModule& module, const ChosenFiles& files);
 
-// Checks the texture map of module.Pattern, after CheckChosenFiles has
-// checked the other files into module: a picture that module.Files's texture
-// reader takes is loaded into Pattern.textureMap and names Pattern.
-// textureMapPath; the lines name a map that does not load, a result that is
-// its file, and a size other than the depth map's (once the map is accepted).
+// Checks the texture map at path after CheckChosenFiles has checked the other
+// files into module: a picture that module.Files's texture reader takes is
+// loaded into module.Pattern.textureMap; the lines name a map that does not
+// load, a result that is its file, and a size other than the depth map's
+// (once the map is accepted).
 std::vector<AnsiString> CheckTextureMap(TModule& module, const AnsiString& path);
 
 // The line for an empty result name.

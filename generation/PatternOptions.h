@@ -4,7 +4,6 @@
 // they start, which gives the pictures it always made.
 #include <memory>
 
-#include "AnsiString.h"
 #include "Bitmap.h"
 
 constexpr int kMinMagnify = 1, kMaxMagnify = 16;
@@ -25,5 +24,4 @@ struct PatternOptions {
     // The colours painted on the relief, a picture of the map's size; empty
     // when none is used. Loaded by the checks, as the texture is.
     std::unique_ptr<TBitmap> textureMap;
-    AnsiString textureMapPath;
 };
