@@ -177,11 +177,11 @@ TEST_F(TextureMapTest, TheObjectShowsItsColoursWhereBothEyesSeeIt) {
 TEST_F(TextureMapTest, DrawsAsManyRandomValuesAsARandomDotPicture) {
     GenerateTextureMapped(module);
     module.GenerateRandomDot();
-    const std::vector<std::uint8_t> after(module.Stereogram->ScanLine(0), module.Stereogram->ScanLine(0) + 900);
+    const std::vector<std::uint8_t> after(module.Stereogram->ScanLine(0), module.Stereogram->ScanLine(0) + 3 * kWidth);
     RestartRandomSequence();
     module.GenerateRandomDot();
     module.GenerateRandomDot();
-    EXPECT_EQ(std::vector<std::uint8_t>(module.Stereogram->ScanLine(0), module.Stereogram->ScanLine(0) + 900), after);
+    EXPECT_EQ(std::vector<std::uint8_t>(module.Stereogram->ScanLine(0), module.Stereogram->ScanLine(0) + 3 * kWidth), after);
 }
 
 }  // namespace
