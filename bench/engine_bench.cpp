@@ -13,6 +13,7 @@
 #include "Data.h"
 #include "GenerationProgress.h"
 #include "GreyBitmapFile.h"
+#include "TextureMapped.h"
 
 namespace {
 
@@ -134,6 +135,25 @@ void GenerateTextured(benchmark::State& state) {
     SetPixels(state);
 }
 
+// The same texture tiled from a shifted start, each of its pixels 3 × 3.
+void GenerateTexturedPatterned(benchmark::State& state) {
+    Prepared p(true);
+    p.module.Pattern.layout.tile = true;
+    p.module.Pattern.layout.shiftX = 37;
+    p.module.Pattern.layout.shiftY = 11;
+    p.module.Pattern.layout.magnify = 3;
+    for (auto _ : state) p.module.GenerateTextured();
+    SetPixels(state);
+}
+
+// The colour depth map painted on the relief of the grey one.
+void GenerateTextureMapped(benchmark::State& state) {
+    Prepared p(true);
+    LoadBitmapFile(ColourDepthMapFile(), p.module.Pattern.textureMap);
+    for (auto _ : state) GenerateTextureMapped(p.module);
+    SetPixels(state);
+}
+
 void Save(benchmark::State& state) {
     Prepared p(false);
     const std::string result = Folder() + "/result.bmp";
@@ -174,6 +194,8 @@ BENCHMARK(ProcessDepthMap)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(ProcessColourDepthMap)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(GenerateRandomDot)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(GenerateTextured)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(GenerateTexturedPatterned)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(GenerateTextureMapped)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(Save)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(RunRandomDot)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(RunTextured)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -30,10 +30,11 @@ void TakeQuality(const AnsiString& value, Arguments& args, std::vector<AnsiStrin
 void CheckCombination(const Arguments& args, std::vector<AnsiString>& problems) {
     if (args.Reveal()) {
         if (!args.files.empty() || args.qualityGiven || args.texture || args.crossEyed || args.guides ||
-            args.outDir || args.formatGiven)
+            args.outDir || args.formatGiven || args.pattern.Given())
             problems.push_back("--reveal берёт только STEREOGRAM и OUT, без других файлов и параметров");
         return;
     }
+    CheckPatternCombination(args.pattern, args.texture.has_value(), problems);
     if (args.formatGiven && !args.Frames()) problems.push_back("--format нужен только вместе с --out-dir");
     if (args.Frames()) {
         if (args.files.empty()) problems.push_back("после --out-dir нужна хотя бы одна карта глубины");
@@ -61,6 +62,12 @@ std::vector<AnsiString> ParseArguments(int argc, const char* const* argv, Argume
             args.crossEyed = true;
         } else if (arg == "--guides") {
             args.guides = true;
+        } else if (const int patternValues = PatternValuesOf(arg); patternValues >= 0) {
+            if (i + patternValues >= argc) {
+                problems.push_back("после " + arg + " нужно значение");
+                break;
+            }
+            TakePatternOption(arg, patternValues > 0 ? AnsiString(argv[++i]) : AnsiString(), args.pattern, problems);
         } else if (values > 0) {
             if (i + values >= argc) {
                 problems.push_back("после " + arg + (values == 1 ? " нужно значение" : " нужны два файла"));

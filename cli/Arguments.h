@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "AnsiString.h"
+#include "PatternArguments.h"
 
 constexpr int kMinQuality = 10, kMaxQuality = 400;
 
@@ -17,6 +18,7 @@ struct Arguments {
     AnsiString format = "bmp";         // the frames' form, "bmp" or "png"
     bool formatGiven = false;
     std::optional<AnsiString> revealFrom, revealTo;
+    PatternArguments pattern;  // --tile, --texture-shift, --magnify, --texture-map
     std::vector<AnsiString> files;
     bool help = false;
 

@@ -18,7 +18,7 @@ AnsiString FrameResult(const Arguments& args, const AnsiString& depthMap) {
 }
 
 // A frame's result that is the file of a map (its own or another's, read by a
-// later frame) or of the texture would destroy it: the lines that name them.
+// later frame), of the texture or of the texture map would destroy it: the lines that name them.
 std::vector<AnsiString> InputsDestroyed(const Arguments& args) {
     std::vector<AnsiString> problems;
     for (std::size_t i = 0; i < args.files.size(); ++i) {
@@ -29,6 +29,8 @@ std::vector<AnsiString> InputsDestroyed(const Arguments& args) {
                                    args.files[j]);
         if (args.texture && SameFile(result, *args.texture))
             problems.push_back("-Кадр из карты " + args.files[i] + " совпадает с файлом текстуры");
+        if (args.pattern.textureMap && SameFile(result, *args.pattern.textureMap))
+            problems.push_back("-Кадр из карты " + args.files[i] + " совпадает с файлом карты цветов");
     }
     return problems;
 }

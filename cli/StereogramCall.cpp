@@ -24,6 +24,10 @@ std::vector<AnsiString> CheckFiles(TModule& module, const Arguments& args, const
     std::vector<AnsiString> problems = CheckChosenFiles(module, files);
     if (files.texture && !module.UseTexture)
         problems.push_back("-Указан неверный путь к файлу текстуры или этот файл не является корректным BMP файлом");
+    if (args.pattern.textureMap) {
+        const std::vector<AnsiString> mapProblems = CheckTextureMap(module, *args.pattern.textureMap);
+        problems.insert(problems.end(), mapProblems.begin(), mapProblems.end());
+    }
     return problems;
 }
 
@@ -37,6 +41,7 @@ CallOutcome MakeStereogram(const Arguments& args, const AnsiString& depthMap, co
     module.Files.loadDepthMap = args.crossEyed ? LoadInvertedPicture : LoadAnyPicture;
     module.Files.loadTexture = LoadAnyPicture;
     module.Files.savesBmp = SavesBmp;
+    args.pattern.ApplyTo(module.Pattern);
     // The strip of the farthest-apart marks is the highest.
     module.Files.addedRows = args.guides ? GuideStripHeight(std::numeric_limits<int>::max()) : 0;
     module.Files.save = [&module, guides = args.guides](AtomicSave& file, const TBitmap& stereogram) {

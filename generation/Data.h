@@ -13,6 +13,7 @@
 #include "Component.h"
 #include "GenerationProgress.h"
 #include "DepthGrid.h"
+#include "PatternOptions.h"
 
 // The viewing geometry that every run sets: pixels per centimetre, the eyes'
 // separation and their distance from the picture, in centimetres.
@@ -70,6 +71,7 @@ public:
     int ImageWidth = 600;
     int ImageHeight = 600;
     PictureFiles Files;
+    PatternOptions Pattern;  // the texture's tiling, shift and size, the colours on the relief
 
     void ProcessDepthMap();
     int PixelDepth(int x, int y);

@@ -3,6 +3,7 @@
 #include "FileIdentity.h"
 #include "Files.h"
 #include "NumberText.h"
+#include "TextureSampling.h"
 
 namespace {
 
@@ -60,14 +61,44 @@ std::vector<AnsiString> CheckChosenFiles(TModule& module, const ChosenFiles& fil
     if (module.ResultPathOk && module.UseTexture && SameFile(module.ResultPath, module.TexturePath))
         problems.push_back("-Результирующий файл совпадает с файлом текстуры");
     // A map that was not accepted leaves the height of the last one that was.
-    if (module.UseTexture && module.Texture->Height() < module.ImageHeight)
-        problems.push_back("-Высота текстуры(" + IntToStr(module.Texture->Height()) +
-                           ") меньше высоты карты глубины(" + IntToStr(module.ImageHeight) + ")");
+    if (module.UseTexture && !module.Pattern.layout.tile) {
+        const TextureLayout& layout = module.Pattern.layout;
+        if (layout.magnify == kMinMagnify && layout.shiftY == 0) {
+            if (module.Texture->Height() < module.ImageHeight)
+                problems.push_back("-Высота текстуры(" + IntToStr(module.Texture->Height()) +
+                                   ") меньше высоты карты глубины(" + IntToStr(module.ImageHeight) + ")");
+        } else if (module.Texture->Height() < TextureRowsNeeded(layout, module.ImageHeight)) {
+            problems.push_back("-Высота текстуры(" + IntToStr(module.Texture->Height()) + ") меньше нужных " +
+                               IntToStr(TextureRowsNeeded(layout, module.ImageHeight)) +
+                               " строк (карта глубины высотой " + IntToStr(module.ImageHeight) + ", увеличение " +
+                               IntToStr(layout.magnify) + ", сдвиг вниз " + IntToStr(layout.shiftY) + ")");
+        }
+    }
     if (module.DepthMapOk && module.ResultPathOk && module.Files.savesBmp(module.ResultPath)) {
         const std::optional<AnsiString> tooLarge =
             BmpSizeProblem(module.ImageWidth, module.ImageHeight + module.Files.addedRows);
         if (tooLarge) problems.push_back(*tooLarge);
     }
+    return problems;
+}
+
+std::vector<AnsiString> CheckTextureMap(TModule& module, const AnsiString& path) {
+    PatternOptions& pattern = module.Pattern;
+    pattern.textureMap.reset();
+    std::vector<AnsiString> problems;
+    if (!FileExists(path) || !module.Files.loadTexture(path, pattern.textureMap)) {
+        pattern.textureMap.reset();
+        problems.push_back("-Указан неверный путь к файлу карты цветов или этот файл не является корректным "
+                           "изображением");
+        return problems;
+    }
+    if (module.ResultPathOk && SameFile(module.ResultPath, path))
+        problems.push_back("-Результирующий файл совпадает с файлом карты цветов");
+    const int width = pattern.textureMap->Width(), height = pattern.textureMap->Height();
+    if (module.DepthMapOk && (width != module.ImageWidth || height != module.ImageHeight))
+        problems.push_back("-Размеры карты цветов(" + IntToStr(width) + " x " + IntToStr(height) +
+                           ") не совпадают с размерами карты глубины(" + IntToStr(module.ImageWidth) + " x " +
+                           IntToStr(module.ImageHeight) + ")");
     return problems;
 }
 

@@ -19,13 +19,22 @@ struct ChosenFiles {
 // returns a line for each problem, in the order they are listed: the depth
 // map, the result name, a result that is the depth map's file or the
 // texture's (which the save would destroy), a texture lower than the map, a
-// result too large for the BMP file that module.Files saves it as. The three
-// flags start false; an accepted depth map sets its name and the picture's
-// size, a non-empty result name is accepted as it stands, and a texture that
-// loads stays in Texture. A texture that cannot be used is dropped without a
+// result too large for the BMP file that module.Files saves it as. A texture
+// is lower than the map when module.Pattern's shift and magnification leave
+// it too few rows, and never when it is tiled. The three flags start false;
+// an accepted depth map sets its name and the picture's size, a non-empty
+// result name is accepted as it stands, and a texture that loads stays in
+// Texture. A texture that cannot be used is dropped without a
 // line: UseTexture stays false. A picture that finds no memory to be read
 // into raises std::bad_alloc, which the fronts show as "Out of memory".
 std::vector<AnsiString> CheckChosenFiles(TModule& module, const ChosenFiles& files);
+
+// Checks the texture map at path after CheckChosenFiles has checked the other
+// files into module: a picture that module.Files's texture reader takes is
+// loaded into module.Pattern.textureMap; the lines name a map that does not
+// load, a result that is its file, and a size other than the depth map's
+// (once the map is accepted).
+std::vector<AnsiString> CheckTextureMap(TModule& module, const AnsiString& path);
 
 // The line for an empty result name.
 constexpr const char* kResultNameProblem = "-Не указан или указан недопустимый путь к результирующему файлу";

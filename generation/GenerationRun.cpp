@@ -11,6 +11,7 @@
 #include "Files.h"
 #include "NumberText.h"
 #include "ProgramFolder.h"
+#include "TextureMapped.h"
 
 namespace {
 
@@ -80,6 +81,8 @@ void TModule::RunGeneration(GenerationProgress& progress) {
         stage.Run("Генерация стереограммы...", [this] {
             if (UseTexture)
                 GenerateTextured();
+            else if (Pattern.textureMap)
+                GenerateTextureMapped(*this);
             else
                 GenerateRandomDot();
         });

@@ -10,6 +10,7 @@
 #include "Random.h"
 #include "ResultRows.h"
 #include "RowLinking.h"
+#include "TextureSampling.h"
 
 namespace {
 
@@ -19,27 +20,6 @@ constexpr int kPeriodAtStart = -10000000;
 constexpr int kLastLinkedColumnAtStart = -9;
 // A row's leftmost link when the row links nothing.
 constexpr int kNoLink = -1;
-// A texture sample outside the texture, as the canvas reads it.
-constexpr COLORREF kOutsideTheTexture = 0xFFFFFFFF;
-
-// Row y of the texture, read as COLORREFs; kOutsideTheTexture outside it.
-class TextureRow {
-public:
-    TextureRow(const TBitmap& texture, int y)
-        : pixels_(y >= 0 && y < texture.Height() ? texture.ScanLine(y) : nullptr),
-          palette_(texture.Palette()),
-          width_(texture.Width()) {}
-    COLORREF operator()(int x) const {
-        if (pixels_ == nullptr || x < 0 || x >= width_) return kOutsideTheTexture;
-        return PixelColor(pixels_, x, palette_);
-    }
-
-private:
-    const std::uint8_t* pixels_;
-    const COLORREF* palette_;
-    int width_;
-};
-
 // A row's largest separation and the leftmost column LinkRow would link,
 // found without linking. With separations of at least 0 a pair whose left end
 // fits links that end (or finds it linked already), links only columns at or
@@ -87,7 +67,7 @@ RowSummary Summarize(const SeparationTable& separation, const TDepthGrid::Value*
 void TModule::GenerateTextured() {
     const int width = ImageWidth, height = ImageHeight;
     const SeparationTable separation(*this);
-    const TBitmap& texture = *Texture;
+    const TextureSampling sampling(*Texture, Pattern.layout, width);
 
     // A row depends on the rows above it through two values only: the period,
     // the largest separation of all rows so far, and the last linked column,
@@ -118,7 +98,7 @@ void TModule::GenerateTextured() {
         std::vector<COLORREF> colors(width);
         for (int y = begin; y < end; ++y) {
             LinkDepthRow(separation, DepthGrid->Row(y), width, same.data());
-            const TextureRow sample(texture, y);
+            const TextureRow sample = sampling.Row(y);
             int lastLinkedColumn = lastLinkedAtStart[y];
             const int p = period[y];
             assert(width == 0 || p >= 1);

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # The pictures of the README's "Beyond the wizard", made by our own command
 # line from our cup: its random-dot stereogram at Quality 120, the same with
-# guide marks, and the relief revealed from the first, all as PNG.
+# guide marks, and the relief revealed from the first; the cup with our
+# texture as it is, shifted, shifted and tiled, and magnified, each with its
+# relief revealed; and a colour picture drawn here from the cup's depth map,
+# painted on its relief, revealed too; all as PNG.
 #
 # usage: tools/beyond-images.sh [BIN_DIR [OUT_DIR]]
 #   BIN_DIR defaults to build/bin, OUT_DIR to docs/beyond.
@@ -17,4 +20,35 @@ map=$bin_dir/deepmaps/cup.bmp
 "$stereogram" --quality 120 "$map" "$out_dir/cup-stereogram.png" >/dev/null
 "$stereogram" --quality 120 --guides "$map" "$out_dir/cup-guides.png" >/dev/null
 "$stereogram" --reveal "$out_dir/cup-stereogram.png" "$out_dir/cup-revealed.png" >/dev/null
+
+texture=$bin_dir/textures/02.bmp
+for pattern in "texture:" "shifted:--texture-shift 100,0" "tiled:--texture-shift 100,0 --tile" \
+               "magnified:--magnify 3"; do
+  name=${pattern%%:*}
+  # shellcheck disable=SC2086 # the options are words
+  "$stereogram" --quality 120 --texture "$texture" ${pattern#*:} "$map" "$out_dir/cup-$name.png" >/dev/null
+  "$stereogram" --reveal "$out_dir/cup-$name.png" "$out_dir/cup-$name-revealed.png" >/dev/null
+done
+
+# The colours on the cup: red and yellow bands slanting across the cup and
+# its saucer (every depth nearer than the white background), the background
+# blue; a binary PPM drawn from the 8-bit map's rows, stored bottom up.
+colours=$(mktemp --suffix=.ppm)
+trap 'rm -f "$colours"' EXIT
+od -An -v -tu1 -j1078 -w600 "$map" | LC_ALL=C awk '
+  { rows[NR] = $0 }
+  END {
+    printf "P6\n600 600\n255\n"
+    for (y = 0; y < 600; ++y) {
+      split(rows[600 - y], depth, " ")
+      for (x = 0; x < 600; ++x) {
+        if (depth[x + 1] == 255) printf "%c%c%c", 70, 120, 200
+        else if (int((x + y) / 40) % 2) printf "%c%c%c", 235, 190, 40
+        else printf "%c%c%c", 210, 40, 40
+      }
+    }
+  }' >"$colours"
+pnmtopng "$colours" >"$out_dir/cup-colours.png"  # netpbm's, for the README to show
+"$stereogram" --quality 120 --texture-map "$colours" "$map" "$out_dir/cup-painted.png" >/dev/null
+"$stereogram" --reveal "$out_dir/cup-painted.png" "$out_dir/cup-painted-revealed.png" >/dev/null
 echo "The pictures are in $out_dir"

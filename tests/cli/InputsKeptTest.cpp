@@ -1,7 +1,7 @@
 // A result never destroys an input: a result that is the file of the depth
-// map, the texture, another frame's map or the stereogram to reveal, and an
-// empty result name, are refused before anything is made (exit 2), each with
-// its own line, and every file stays as it was.
+// map, the texture, the texture map, another frame's map or the stereogram to
+// reveal, and an empty result name, are refused before anything is made
+// (exit 2), each with its own line, and every file stays as it was.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -56,6 +56,11 @@ TEST_F(InputsKeptTest, ResultThatIsAnInputsFileIsRefusedBeforeAnythingIsMade) {
         {"the depth map that is the texture too",
          {"--texture", "map.bmp", "map.bmp", "./map.bmp"},
          std::string(kHeading) + kSameAsMap + kSameAsTexture},
+        {"the texture map", {"--texture-map", "maps/tex.bmp", "maps/a.bmp", "maps/./tex.bmp"},
+         std::string(kHeading) + "-Результирующий файл совпадает с файлом карты цветов\n"},
+        {"a frame over the texture map",
+         {"--out-dir", "o", "--texture-map", "o/tex.bmp", "maps/tex.bmp", "maps/a.bmp"},
+         std::string(kHeading) + "-Кадр из карты maps/tex.bmp совпадает с файлом карты цветов\n"},
         {"the stereogram to reveal",
          {"--reveal", "map.bmp", "./map.bmp"},
          std::string(kHeading) + "-Результирующий файл совпадает с файлом стереограммы\n"},

@@ -37,13 +37,19 @@ double Correlation(const TBitmap& a, const TBitmap& b) {
     return cov / std::sqrt(va * vb);
 }
 
-TEST_F(RevealTest, RandomDotReliefMatchesTheDepthMap) {
-    // Our samples, and a map drawn here: a cone and a step beside it.
-    WritePicture(folder / "drawn.bmp", 500, 240, [](int x, int y, int) {
-        const double r = std::hypot(x - 180, y - 120);
-        if (r < 90) return Grey(static_cast<int>(60 + r * 2));
-        return Grey(x > 330 && x < 420 && y > 60 && y < 180 ? 120 : 255);
+// A cone and a step beside it.
+bool InCone(int x, int y) { return std::hypot(x - 180, y - 120) < 90; }
+bool InStep(int x, int y) { return x > 330 && x < 420 && y > 60 && y < 180; }
+void DrawConeAndStep(const fs::path& path) {
+    WritePicture(path, 500, 240, [](int x, int y, int) {
+        if (InCone(x, y)) return Grey(static_cast<int>(60 + std::hypot(x - 180, y - 120) * 2));
+        return Grey(InStep(x, y) ? 120 : 255);
     });
+}
+
+TEST_F(RevealTest, RandomDotReliefMatchesTheDepthMap) {
+    // Our samples, and a map drawn here.
+    DrawConeAndStep(folder / "drawn.bmp");
     const std::vector<fs::path> maps = {SampleMap("cup.bmp"), SampleMap("sphere.bmp"), SampleMap("steps.bmp"),
                                         SampleMap("ring.bmp"), folder / "drawn.bmp"};
     for (const fs::path& map : maps) {
@@ -60,6 +66,22 @@ TEST_F(RevealTest, RandomDotReliefMatchesTheDepthMap) {
             EXPECT_GE(correlation, 0.9);
         }
     }
+}
+
+// Painted with a texture map, the relief is found as on random dots: the
+// dots that shade the colours carry it even where the map is one colour.
+TEST_F(RevealTest, TextureMappedReliefMatchesTheDepthMap) {
+    DrawConeAndStep(folder / "drawn.bmp");
+    WritePicture(folder / "colours.bmp", 500, 240, [](int x, int y, int) -> PixelBytes {
+        if (InCone(x, y)) return (x / 30 + y / 30) % 2 ? PixelBytes{40, 40, 220} : PixelBytes{40, 200, 240};
+        return InStep(x, y) ? PixelBytes{60, 200, 60} : PixelBytes{200, 120, 40};
+    });
+    ASSERT_EQ(Run({"--quality", "120", "--texture-map", "colours.bmp", "drawn.bmp", "s.png"}), 0) << err.str();
+    ASSERT_EQ(Run({"--reveal", "s.png", "relief.png"}), 0) << err.str();
+    std::unique_ptr<TBitmap> original, relief;
+    ASSERT_TRUE(LoadAnyPicture((folder / "drawn.bmp").string(), original));
+    ASSERT_TRUE(LoadAnyPicture((folder / "relief.png").string(), relief));
+    EXPECT_GE(Correlation(*original, *relief), 0.9);
 }
 
 // A stereogram that cannot be read gets its own error line; --reveal takes
