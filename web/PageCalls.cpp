@@ -16,6 +16,7 @@
 #include "Files.h"
 #include "Guides.h"
 #include "PictureLoader.h"
+#include "Random.h"
 #include "Reveal.h"
 
 namespace {
@@ -97,6 +98,9 @@ EMSCRIPTEN_KEEPALIVE int MakePageStereogram(const char* depthMap, const char* te
             message = ProblemList(problems);
             return kRefused;
         }
+        // Each of the page's pictures as the command line makes it: as a
+        // fresh start would.
+        RestartRandomSequence();
         PageProgress progress;
         module.RunGeneration(progress);
         return kDone;

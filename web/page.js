@@ -1,0 +1,171 @@
+// The page: its controls, as the wizard's second page has them, the worker
+// that makes the pictures, and the pictures shown at one picture pixel on one
+// device pixel.
+"use strict";
+
+const $ = (id) => document.getElementById(id);
+const kQualityStep = 15;
+let worker;
+
+function startWorker() {
+  worker = new Worker("worker.js");
+  worker.onmessage = ({ data }) => {
+    // Which engine the worker loaded, for the tests and for people who script the page.
+    if (data.kind === "ready") document.documentElement.dataset.engine = data.threaded ? "threads" : "single";
+    else if (data.kind === "stages") showStages(data.lines);
+    else finish(data);
+  };
+  worker.onerror = (event) => {
+    showProblems(`stereogram: ${event.message}\n`);
+    setBusy(false);
+  };
+}
+
+// The quality's label and its buttons as page 2 has them: a step that would
+// leave the slider's range is disabled.
+function qualityChanged() {
+  const quality = $("quality");
+  const value = Number(quality.value);
+  $("quality-value").value = value;
+  $("quality-minus").disabled = value - kQualityStep < Number(quality.min);
+  $("quality-plus").disabled = value + kQualityStep > Number(quality.max);
+}
+
+function stepQuality(step) {
+  const quality = $("quality");
+  const value = Number(quality.value) + step;
+  if (value < Number(quality.min) || value > Number(quality.max)) return;
+  quality.value = value;
+  qualityChanged();
+}
+
+function setBusy(busy) {
+  for (const id of ["start", "reveal", "sample"]) $(id).disabled = busy;
+}
+
+function showStages(lines) {
+  $("stages").replaceChildren(...lines.map((line) => Object.assign(document.createElement("li"), { textContent: line })));
+  $("progress").value = lines.filter((line) => line.endsWith(" Ок")).length;
+}
+
+function showProblems(message) {
+  const lines = message.split("\n").filter((line) => line !== "");
+  $("errors").replaceChildren(...lines.map((line) => Object.assign(document.createElement("li"), { textContent: line })));
+}
+
+// A canvas of the picture's size, as wide in CSS pixels as it is in device
+// pixels, its corner moved onto a device pixel: drawn as it is, unscaled.
+function placeOnDevicePixels(canvas) {
+  const ratio = window.devicePixelRatio || 1;
+  canvas.style.width = `${canvas.width / ratio}px`;
+  canvas.style.height = `${canvas.height / ratio}px`;
+  canvas.style.transform = "";
+  const box = canvas.getBoundingClientRect();
+  const dx = Math.round(box.left * ratio) / ratio - box.left;
+  const dy = Math.round(box.top * ratio) / ratio - box.top;
+  canvas.style.transform = `translate(${dx}px, ${dy}px)`;
+}
+
+function placeAll() {
+  for (const id of ["result", "revealed"]) placeOnDevicePixels($(id));
+}
+
+function watchDevicePixelRatio() {
+  matchMedia(`(resolution: ${window.devicePixelRatio}dppx)`).addEventListener(
+    "change",
+    () => {
+      placeAll();
+      watchDevicePixelRatio();
+    },
+    { once: true },
+  );
+}
+
+function show(canvas, image) {
+  canvas.width = image.width;
+  canvas.height = image.height;
+  canvas.getContext("2d").putImageData(image, 0, 0);
+  placeOnDevicePixels(canvas);
+}
+
+function offer(link, blob) {
+  if (link.href) URL.revokeObjectURL(link.href);
+  link.href = URL.createObjectURL(blob);
+  link.hidden = false;
+}
+
+function finish(answer) {
+  setBusy(false);
+  showProblems(answer.message);
+  if (answer.status === 0) {
+    if (answer.request === "make") {
+      show($("result"), answer.image);
+      offer($("download-png"), answer.png);
+      offer($("download-bmp"), answer.bmp);
+    } else {
+      show($("revealed"), answer.image);
+    }
+  } else if (answer.message.includes("Out of memory")) {
+    // The module's memory does not shrink back: a fresh worker for the next run.
+    worker.terminate();
+    startWorker();
+  }
+}
+
+function chosen(id) {
+  const files = $(id).files;
+  return files && files.length > 0 ? files[0] : null;
+}
+
+function start() {
+  setBusy(true);
+  showProblems("");
+  showStages([]);
+  worker.postMessage({
+    kind: "make",
+    depthMap: chosen("depth-map"),
+    useTexture: $("use-texture").checked,
+    texture: chosen("texture"),
+    quality: Number($("quality").value),
+    crossEyed: $("cross-eyed").checked,
+    guides: $("guides").checked,
+  });
+}
+
+function reveal() {
+  setBusy(true);
+  showProblems("");
+  worker.postMessage({ kind: "reveal", stereogram: chosen("reveal-input") });
+}
+
+// The shipped cup and texture 02 put into the file inputs, as if chosen.
+async function loadSample() {
+  setBusy(true);
+  try {
+    for (const [id, name] of [["depth-map", "cup.bmp"], ["texture", "02.bmp"]]) {
+      const response = await fetch(`samples/${name}`);
+      if (!response.ok) throw new Error(`samples/${name}: ${response.status}`);
+      const files = new DataTransfer();
+      files.items.add(new File([await response.blob()], name, { type: "image/bmp" }));
+      $(id).files = files.files;
+    }
+    $("use-texture").checked = true;
+    $("texture").disabled = false;
+  } catch (error) {
+    showProblems(`stereogram: ${error.message}\n`);
+  } finally {
+    setBusy(false);
+  }
+}
+
+startWorker();
+$("quality").addEventListener("input", qualityChanged);
+$("quality-minus").addEventListener("click", () => stepQuality(-kQualityStep));
+$("quality-plus").addEventListener("click", () => stepQuality(kQualityStep));
+$("use-texture").addEventListener("change", () => ($("texture").disabled = !$("use-texture").checked));
+$("start").addEventListener("click", start);
+$("reveal").addEventListener("click", reveal);
+$("sample").addEventListener("click", loadSample);
+window.addEventListener("resize", placeAll);
+watchDevicePixelRatio();
+qualityChanged();
