@@ -112,6 +112,14 @@ function finish(answer) {
   }
 }
 
+// The name of each input's file beside its button.
+function showChosenNames() {
+  for (const name of document.querySelectorAll(".name")) {
+    const file = chosen(name.dataset.for);
+    name.textContent = file ? file.name : "не выбран";
+  }
+}
+
 function chosen(id) {
   const files = $(id).files;
   return files && files.length > 0 ? files[0] : null;
@@ -151,6 +159,7 @@ async function loadSample() {
     }
     $("use-texture").checked = true;
     $("texture").disabled = false;
+    showChosenNames();
   } catch (error) {
     showProblems(`stereogram: ${error.message}\n`);
   } finally {
@@ -166,6 +175,7 @@ $("use-texture").addEventListener("change", () => ($("texture").disabled = !$("u
 $("start").addEventListener("click", start);
 $("reveal").addEventListener("click", reveal);
 $("sample").addEventListener("click", loadSample);
+for (const input of document.querySelectorAll("input[type=file]")) input.addEventListener("change", showChosenNames);
 window.addEventListener("resize", placeAll);
 watchDevicePixelRatio();
 qualityChanged();

@@ -148,6 +148,41 @@ test("damaged and missing files get the command line's lines, and the page stays
   await page.context().close();
 });
 
+// A run-length BMP of 40000 x 30000 zeros: 10 MB of file, and a stereogram
+// of 3.6 GB, which no WebAssembly memory holds beside the map.
+function hugeRunLengthMap() {
+  const [width, height] = [40000, 30000];
+  const row = [];
+  for (let left = width; left > 0; left -= 255) row.push(Math.min(255, left), 0);
+  row.push(0, 0);
+  const pixels = Buffer.concat([...Array(height)].map(() => Buffer.from(row)).concat([Buffer.from([0, 1])]));
+  const header = Buffer.alloc(54 + 1024);
+  header.write("BM");
+  header.writeUInt32LE(header.length + pixels.length, 2);
+  header.writeUInt32LE(header.length, 10);
+  header.writeUInt32LE(40, 14);
+  header.writeInt32LE(width, 18);
+  header.writeInt32LE(height, 22);
+  header.writeUInt16LE(1, 26);
+  header.writeUInt16LE(8, 28);
+  header.writeUInt32LE(1, 30); // run-length, 8 bits
+  header.writeUInt32LE(pixels.length, 34);
+  for (let i = 0; i < 256; ++i) header.writeUInt32LE(i * 0x010101, 54 + 4 * i);
+  return scratchFile("huge.bmp", Buffer.concat([header, pixels]));
+}
+
+test("a map too large for the browser's memory gets Out of memory, and the next run is done", async () => {
+  const page = await openPage(chrome.browser, server.url);
+  await page.setInputFiles("#depth-map", hugeRunLengthMap());
+  await startAndWait(page);
+  assert.deepEqual(await errors(page), ["stereogram: Out of memory"]);
+  await page.setInputFiles("#depth-map", cup);
+  await startAndWait(page);
+  assert.deepEqual(await errors(page), []);
+  assert.ok((await download(page, "#download-bmp")).equals(commandLine([cup], "after.bmp")));
+  await page.context().close();
+});
+
 test("the reveal shows the command line's relief", async () => {
   const stereogram = scratchFile("stereogram.bmp", commandLine([cup], "stereogram.bmp"));
   const relief = scratchFile("relief.bmp");
