@@ -9,6 +9,8 @@
 # make bench times the engine's stages, the command line's frames and reveal,
 #            and the whole command beside a peer and beside the Windows
 #            build's under Wine
+# make bench-web times the page's engine in headless Chromium, threaded and
+#            on one thread, beside the native command line (2000² and 4000²)
 # make fuzz  fuzzes each of them for longer (FUZZ_SECONDS each, default 120)
 # make package builds the Debian package build/stereogram_<version>_amd64.deb
 # make windows cross-builds for Windows into build-windows/ (installs mingw-w64
@@ -37,7 +39,7 @@ WEB_ENV := NODE_PATH=/usr/share/nodejs
 JOBS := $(shell nproc)
 FUZZ_SECONDS := 120
 
-.PHONY: deps build run test test-linux test-web test-asan test-windows test-arm64 test-fuzz verify-depths bench fuzz docs package web web-serve windows msi arm64 clean
+.PHONY: deps build run test test-linux test-web test-asan test-windows test-arm64 test-fuzz verify-depths bench bench-web fuzz docs package web web-serve windows msi arm64 clean
 
 deps:
 	@bash tools/install-deps.sh
@@ -88,6 +90,10 @@ bench: build windows
 	@$(BUILD)/bin/engine_bench
 	@$(BUILD)/bin/cli_bench
 	@bash bench/compare.sh $(BUILD)/bin $(WINDOWS_BUILD)/bin
+
+bench-web: web
+	@cd tests/web && npm ci --no-audit --no-fund >/dev/null
+	@node bench/web_bench.js $(BUILD)/bin $(WEB_BUILD)/site
 
 fuzz: deps
 	@JOBS=$(JOBS) bash tests/fuzz/run.sh $(FUZZ_SECONDS)
