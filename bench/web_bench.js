@@ -6,9 +6,10 @@
 // (stereogram MAP OUT), then the page with the threaded engine (served
 // cross-origin isolated) and with the single-thread one (served without the
 // isolation headers, as any plain server serves it), each run once untimed
-// and then WEB_BENCH_RUNS times (default 3). The table gives the median of
-// the wall time from "Начать" to the shown picture with both downloads
-// ready, and of the engine's own time (its last stage line).
+// and then WEB_BENCH_RUNS times (default 3). The table gives the medians of
+// the wall time from "Начать" to the picture shown with its BMP ready, of
+// the engine's own time (its last stage line), and of the wall time until
+// the PNG, which the browser encodes after that, is ready too.
 "use strict";
 
 const { execFileSync } = require("child_process");
@@ -43,21 +44,24 @@ function timeCommand(map) {
 async function timePage(browser, url, map) {
   const page = await openPage(browser, url);
   await page.setInputFiles("#depth-map", map);
-  const walls = [], engines = [];
+  const walls = [], engines = [], pngs = [];
   for (let i = 0; i <= runs; ++i) {
     const start = process.hrtime.bigint();
     await startAndWait(page);
     const wall = Number(process.hrtime.bigint() - start) / 1e6;
+    await page.waitForSelector("#download-png:not([hidden])", { timeout: 120000 });
+    const png = Number(process.hrtime.bigint() - start) / 1e6;
     const lines = await page.$$eval("#stages li", (items) => items.map((item) => item.textContent));
     const errors = await page.$$eval("#errors li", (items) => items.map((item) => item.textContent));
     if (errors.length > 0) throw new Error(errors.join("\n"));
     if (i === 0) continue;
     walls.push(wall);
+    pngs.push(png);
     engines.push(Number(lines.at(-1).match(/([\d.]+) сек/)[1]) * 1000);
   }
   const engine = await page.evaluate(() => document.documentElement.dataset.engine);
   await page.context().close();
-  return { wall: median(walls), engine: median(engines), build: engine };
+  return { wall: median(walls), engine: median(engines), png: median(pngs), build: engine };
 }
 
 (async () => {
@@ -65,7 +69,8 @@ async function timePage(browser, url, map) {
   const chrome = await launch();
   try {
     console.log(`cores: ${os.cpus().length}; median of ${runs} runs, milliseconds`);
-    console.log("size        command   page threads (engine)   page one thread (engine)");
+    console.log("| size | command | threads: shown | engine | PNG ready | one thread: shown | engine | PNG ready |");
+    console.log("|---|---:|---:|---:|---:|---:|---:|---:|");
     for (const size of sizes) {
       const map = path.join(scratch, `map${size}.bmp`);
       execFileSync("convert", ["-size", `${size}x${size}`, "radial-gradient:white-black", "-type", "Grayscale", `BMP3:${map}`]);
@@ -73,8 +78,8 @@ async function timePage(browser, url, map) {
       const threads = await timePage(chrome.browser, isolated.url, map);
       const single = await timePage(chrome.browser, plain.url, map);
       if (threads.build !== "threads" || single.build !== "single") throw new Error("the page loaded the other engine");
-      const cell = (run) => `${run.wall.toFixed(0).padStart(8)} (${run.engine.toFixed(0).padStart(6)})`;
-      console.log(`${`${size}²`.padEnd(10)} ${native.wall.toFixed(0).padStart(8)}   ${cell(threads)}        ${cell(single)}`);
+      const cells = (run) => [run.wall, run.engine, run.png].map((ms) => ms.toFixed(0)).join(" | ");
+      console.log(`| ${size}² | ${native.wall.toFixed(0)} | ${cells(threads)} | ${cells(single)} |`);
     }
   } finally {
     await chrome.close();

@@ -6,6 +6,7 @@
 const $ = (id) => document.getElementById(id);
 const kQualityStep = 15;
 let worker;
+let run = 0;  // the latest stereogram's number: the PNG of an earlier one comes too late
 
 function startWorker() {
   worker = new Worker("worker.js");
@@ -13,7 +14,9 @@ function startWorker() {
     // Which engine the worker loaded, for the tests and for people who script the page.
     if (data.kind === "ready") document.documentElement.dataset.engine = data.threaded ? "threads" : "single";
     else if (data.kind === "stages") showStages(data.lines);
-    else finish(data);
+    else if (data.kind === "png") {
+      if (data.run === run) offer($("download-png"), data.png);
+    } else finish(data);
   };
   worker.onerror = (event) => {
     showProblems(`stereogram: ${event.message}\n`);
@@ -100,7 +103,6 @@ function finish(answer) {
   if (answer.status === 0) {
     if (answer.request === "make") {
       show($("result"), answer.image);
-      offer($("download-png"), answer.png);
       offer($("download-bmp"), answer.bmp);
     } else {
       show($("revealed"), answer.image);
@@ -129,8 +131,10 @@ function start() {
   setBusy(true);
   showProblems("");
   showStages([]);
+  for (const id of ["download-png", "download-bmp"]) $(id).hidden = true;
   worker.postMessage({
     kind: "make",
+    run: ++run,
     depthMap: chosen("depth-map"),
     useTexture: $("use-texture").checked,
     texture: chosen("texture"),

@@ -3,7 +3,8 @@
 // isolated (its threads need SharedArrayBuffer), the single-thread one
 // otherwise; reads PNG and JPEG through the browser's own decoders; and
 // answers each request with the BMP result, its pixels and the lines of
-// problems, as the command line would print them.
+// problems, as the command line would print them, and then with the PNG,
+// whose encoding takes longer than the run.
 "use strict";
 
 const threaded = self.crossOriginIsolated === true;
@@ -128,8 +129,7 @@ async function run(engine, inputs, call, result) {
     const message = engine.UTF8ToString(engine._PageMessage());
     if (status !== 0) return { status, message };
     const bmp = engine.FS.readFile(result);
-    const image = pixelsOfBmp(bmp);
-    return { status, message, bmp: new Blob([bmp], { type: "image/bmp" }), png: await pngOf(image), image };
+    return { status, message, bmp: new Blob([bmp], { type: "image/bmp" }), image: pixelsOfBmp(bmp) };
   } catch (error) {
     // Memory that the module could not grow to for the files themselves.
     const outOfMemory = error instanceof RangeError || /memory/i.test(String(error));
@@ -158,5 +158,6 @@ onmessage = async ({ data }) => {
         ["/page/stereogram", "/page/revealed.bmp"]),
       "/page/revealed.bmp");
   }
-  postMessage({ kind: "done", request: data.kind, threaded, ...answer });
+  postMessage({ kind: "done", request: data.kind, run: data.run, ...answer });
+  if (data.kind === "make" && answer.status === 0) postMessage({ kind: "png", run: data.run, png: await pngOf(answer.image) });
 };
