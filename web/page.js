@@ -1,6 +1,6 @@
 // The page: its controls, as the wizard's second page has them, the worker
-// that makes the pictures, and the pictures shown at one picture pixel on one
-// device pixel.
+// that makes the pictures, and the stereogram shown at one picture pixel on
+// one device pixel (the relief beside it may be smaller).
 "use strict";
 
 const $ = (id) => document.getElementById(id);
@@ -70,7 +70,7 @@ function placeOnDevicePixels(canvas) {
 }
 
 function placeAll() {
-  for (const id of ["result", "revealed"]) placeOnDevicePixels($(id));
+  placeOnDevicePixels($("result"));
 }
 
 function watchDevicePixelRatio() {
@@ -88,7 +88,6 @@ function show(canvas, image) {
   canvas.width = image.width;
   canvas.height = image.height;
   canvas.getContext("2d").putImageData(image, 0, 0);
-  placeOnDevicePixels(canvas);
 }
 
 function offer(link, blob) {
@@ -103,6 +102,7 @@ function finish(answer) {
   if (answer.status === 0) {
     if (answer.request === "make") {
       show($("result"), answer.image);
+      placeOnDevicePixels($("result"));
       offer($("download-bmp"), answer.bmp);
     } else {
       show($("revealed"), answer.image);
