@@ -84,10 +84,10 @@ function watchDevicePixelRatio() {
   );
 }
 
-function show(canvas, image) {
-  canvas.width = image.width;
-  canvas.height = image.height;
-  canvas.getContext("2d").putImageData(image, 0, 0);
+function show(canvas, { width, height, pixels }) {
+  canvas.width = width;
+  canvas.height = height;
+  canvas.getContext("2d").putImageData(new ImageData(new Uint8ClampedArray(pixels), width, height), 0, 0);
 }
 
 function offer(link, blob) {
@@ -101,11 +101,11 @@ function finish(answer) {
   showProblems(answer.message);
   if (answer.status === 0) {
     if (answer.request === "make") {
-      show($("result"), answer.image);
+      show($("result"), answer);
       placeOnDevicePixels($("result"));
       offer($("download-bmp"), answer.bmp);
     } else {
-      show($("revealed"), answer.image);
+      show($("revealed"), answer);
     }
   } else if (answer.message.includes("Out of memory")) {
     // The module's memory does not shrink back: a fresh worker for the next run.

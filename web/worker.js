@@ -55,25 +55,23 @@ function bmpOfPixels(width, height, rgba) {
   return bytes;
 }
 
-// The RGBA pixels of a 24-bit bottom-up BMP, as the engine writes its results.
+// The RGBA pixels of a 24-bit bottom-up BMP, as the engine writes its
+// results, one 32-bit word a pixel: A, B, G, R from its high byte down, which
+// a little-endian machine (every browser's) stores as R, G, B, A.
 function pixelsOfBmp(bytes) {
   const view = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
   const offset = view.getUint32(10, true);
   const width = view.getInt32(18, true);
   const height = view.getInt32(22, true);
   const rowSize = (width * 3 + 3) & ~3;
-  const rgba = new Uint8ClampedArray(width * height * 4);
+  const pixels = new Uint32Array(width * height);
   for (let y = 0; y < height; ++y) {
     let from = offset + (height - 1 - y) * rowSize;
-    let to = y * width * 4;
-    for (let x = 0; x < width; ++x, from += 3, to += 4) {
-      rgba[to] = bytes[from + 2];
-      rgba[to + 1] = bytes[from + 1];
-      rgba[to + 2] = bytes[from];
-      rgba[to + 3] = 255;
-    }
+    let to = y * width;
+    for (const end = to + width; to < end; ++to, from += 3)
+      pixels[to] = 0xff000000 | (bytes[from] << 16) | (bytes[from + 1] << 8) | bytes[from + 2];
   }
-  return new ImageData(rgba, width, height);
+  return new ImageData(new Uint8ClampedArray(pixels.buffer), width, height);
 }
 
 // A file's bytes as the engine reads them: a BMP as it is, for our reader;
@@ -100,10 +98,10 @@ async function engineBytes(file) {
   return bmpOfPixels(canvas.width, canvas.height, pixels);
 }
 
-async function pngOf(image) {
+function canvasOf(image) {
   const canvas = new OffscreenCanvas(image.width, image.height);
   canvas.getContext("2d").putImageData(image, 0, 0);
-  return canvas.convertToBlob({ type: "image/png" });
+  return canvas;
 }
 
 function removeFiles(engine, names) {
@@ -129,7 +127,10 @@ async function run(engine, inputs, call, result) {
     const message = engine.UTF8ToString(engine._PageMessage());
     if (status !== 0) return { status, message };
     const bmp = engine.FS.readFile(result);
-    return { status, message, bmp: new Blob([bmp], { type: "image/bmp" }), image: pixelsOfBmp(bmp) };
+    const image = pixelsOfBmp(bmp);
+    // The PNG's canvas holds its own copy: the pixels go to the page.
+    return { status, message, bmp: new Blob([bmp], { type: "image/bmp" }), width: image.width, height: image.height,
+      pixels: image.data.buffer, png: canvasOf(image) };
   } catch (error) {
     // Memory that the module could not grow to for the files themselves.
     const outOfMemory = error instanceof RangeError || /memory/i.test(String(error));
@@ -158,6 +159,7 @@ onmessage = async ({ data }) => {
         ["/page/stereogram", "/page/revealed.bmp"]),
       "/page/revealed.bmp");
   }
-  postMessage({ kind: "done", request: data.kind, run: data.run, ...answer });
-  if (data.kind === "make" && answer.status === 0) postMessage({ kind: "png", run: data.run, png: await pngOf(answer.image) });
+  const { png, ...shown } = answer;
+  postMessage({ kind: "done", request: data.kind, run: data.run, ...shown }, shown.pixels ? [shown.pixels] : []);
+  if (data.kind === "make" && png) postMessage({ kind: "png", run: data.run, png: await png.convertToBlob({ type: "image/png" }) });
 };
