@@ -1,23 +1,16 @@
-// The page's calls into the engine. The page's worker writes the pictures
-// into the module's memory file system, calls one of these and reads the
-// result file back; the lines that the command line would print for the call
-// stay for PageMessage.
+// The page's calls into the engine: the command line's, for one stereogram
+// and for --reveal. The page's worker writes the pictures into the module's
+// memory file system, calls one of these and reads the result file back; the
+// lines that the command line would print on standard error stay for
+// PageMessage.
 #include <emscripten.h>
 #include <sys/stat.h>
 
-#include <exception>
-#include <limits>
-#include <new>
-#include <vector>
+#include <sstream>
 
-#include "CrossEyed.h"
-#include "Data.h"
-#include "FileChecks.h"
-#include "Files.h"
-#include "Guides.h"
-#include "PictureLoader.h"
 #include "Random.h"
-#include "Reveal.h"
+#include "RevealCommand.h"
+#include "StereogramCall.h"
 
 namespace {
 
@@ -46,83 +39,45 @@ private:
     int lines_ = 0;
 };
 
-// Exit statuses as the command line's: done, the run failed, files refused.
-constexpr int kDone = 0, kRunFailed = 1, kRefused = 2;
-
-template <typename Work>
-int Call(const Work& work) {
-    message.clear();
-    // The module starts with every permission masked, and the save gives a
-    // new file the mode that the mask leaves: none, which the worker could
-    // not read back.
-    umask(022);
-    try {
-        return work();
-    } catch (const std::bad_alloc&) {
-        message = "stereogram: Out of memory\n";
-    } catch (const std::exception& error) {
-        message = AnsiString("stereogram: ") + error.what() + "\n";
-    }
-    return kRunFailed;
-}
+// The module starts with every permission masked, and the save gives a new
+// file the mode that the mask leaves: none, which the worker could not read
+// back.
+void UnmaskNewFiles() { umask(022); }
 
 }  // namespace
 
 extern "C" {
 
-// The command line's stereogram of the depth map (with the texture unless
-// its name is empty) saved as the BMP result, with its exit status.
+// `stereogram [--quality N] [--texture FILE] [--cross-eyed] [--guides]
+// DEPTHMAP RESULT` with the texture unless its name is empty, the result
+// always BMP; the command's exit status.
 EMSCRIPTEN_KEEPALIVE int MakePageStereogram(const char* depthMap, const char* texture, const char* result,
                                             int quality, bool crossEyed, bool guides) {
-    return Call([&] {
-        TModule module(nullptr);
-        module.Quality = quality;
-        module.Files.probeDepthMap = ProbeAnyPicture;
-        module.Files.loadDepthMap = crossEyed ? LoadInvertedPicture : LoadAnyPicture;
-        module.Files.loadTexture = LoadAnyPicture;
-        // The strip of the farthest-apart marks is the highest.
-        module.Files.addedRows = guides ? GuideStripHeight(std::numeric_limits<int>::max()) : 0;
-        module.Files.save = [&module, guides](AtomicSave& file, const TBitmap& stereogram) {
-            if (guides)
-                SaveBitmapFile(file, *WithGuides(stereogram, FarthestSeparation(module)));
-            else
-                SaveBitmapFile(file, stereogram);
-        };
-        ChosenFiles files{depthMap, std::nullopt, result};
-        if (texture[0] != '\0') files.texture = AnsiString(texture);
-        std::vector<AnsiString> problems = CheckChosenFiles(module, files);
-        if (files.texture && !module.UseTexture)
-            problems.push_back(
-                "-Указан неверный путь к файлу текстуры или этот файл не является корректным BMP файлом");
-        if (!problems.empty()) {
-            message = ProblemList(problems);
-            return kRefused;
-        }
-        // Each of the page's pictures as the command line makes it: as a
-        // fresh start would.
-        RestartRandomSequence();
-        PageProgress progress;
-        module.RunGeneration(progress);
-        return kDone;
-    });
+    UnmaskNewFiles();
+    Arguments args;
+    args.quality = quality;
+    if (texture[0] != '\0') args.texture = AnsiString(texture);
+    args.crossEyed = crossEyed;
+    args.guides = guides;
+    // Each of the page's pictures as a fresh start of the command makes it.
+    RestartRandomSequence();
+    PageProgress progress;
+    const CallOutcome outcome = MakeStereogram(args, depthMap, result, progress);
+    message = outcome.message;
+    return outcome.status;
 }
 
-// The relief of the stereogram saved as the BMP result, with the command
-// line's exit status.
-EMSCRIPTEN_KEEPALIVE int RevealPageStereogram(const char* stereogramFile, const char* result) {
-    return Call([&] {
-        std::unique_ptr<TBitmap> stereogram;
-        if (!FileExists(stereogramFile) || !LoadAnyPicture(stereogramFile, stereogram)) {
-            message = ProblemList({"-Указан неверный путь к файлу стереограммы или этот файл не является "
-                                   "картинкой, которую команда читает"});
-            return kRefused;
-        }
-        AtomicSave file(result);
-        const std::unique_ptr<TBitmap> relief = RevealRelief(*stereogram);
-        stereogram.reset();
-        SaveBitmapFile(file, *relief);
-        return kDone;
-    });
+// `stereogram --reveal STEREOGRAM RESULT`, the result always BMP; the
+// command's exit status.
+EMSCRIPTEN_KEEPALIVE int RevealPageStereogram(const char* stereogram, const char* result) {
+    UnmaskNewFiles();
+    Arguments args;
+    args.revealFrom = AnsiString(stereogram);
+    args.revealTo = AnsiString(result);
+    std::ostringstream out, err;
+    const int status = RevealFile(args, out, err);
+    message = err.str();
+    return status;
 }
 
 // The lines of the last call's problems or failure; empty when it was done.

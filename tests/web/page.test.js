@@ -183,7 +183,7 @@ test("a map too large for the browser's memory gets Out of memory, and the next 
   await page.context().close();
 });
 
-test("the reveal shows the command line's relief", async () => {
+test("the reveal shows the command line's relief, and refuses what it refuses", async () => {
   const stereogram = scratchFile("stereogram.bmp", commandLine([cup], "stereogram.bmp"));
   const relief = scratchFile("relief.bmp");
   execFileSync(path.join(bin, "stereogram"), ["--reveal", stereogram, relief]);
@@ -197,6 +197,11 @@ test("the reveal shows the command line's relief", async () => {
     return Array.from(rgba.filter((_, i) => i % 4 !== 3));
   }));
   assert.ok(shown.equals(rgbOf(relief)));
+
+  const damaged = scratchFile("damaged-stereogram.bmp", fs.readFileSync(stereogram).subarray(0, 5000));
+  await page.setInputFiles("#reveal-input", damaged);
+  await startAndWait(page, "#reveal");
+  assert.deepEqual(await errors(page), commandLineProblems(["--reveal", damaged]));
   await page.context().close();
 });
 
