@@ -74,6 +74,32 @@ function pixelsOfBmp(bytes) {
   return new ImageData(new Uint8ClampedArray(pixels.buffer), width, height);
 }
 
+// The stored RGBA pixels of a decoded picture, top row first. A 2D canvas
+// keeps its colours premultiplied, which changes those of pixels that are not
+// opaque: the picture goes through a WebGL texture, which holds them as they
+// are, and through a canvas only where WebGL is not to be had or the picture
+// is larger than its textures (the same pixels when it is opaque).
+function storedPixels(bitmap) {
+  const { width, height } = bitmap;
+  const gl = new OffscreenCanvas(1, 1).getContext("webgl2");
+  if (gl && width <= gl.getParameter(gl.MAX_TEXTURE_SIZE) && height <= gl.getParameter(gl.MAX_TEXTURE_SIZE)) {
+    gl.bindTexture(gl.TEXTURE_2D, gl.createTexture());
+    gl.pixelStorei(gl.UNPACK_PREMULTIPLY_ALPHA_WEBGL, false);
+    gl.pixelStorei(gl.UNPACK_COLORSPACE_CONVERSION_WEBGL, gl.NONE);
+    gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA8, gl.RGBA, gl.UNSIGNED_BYTE, bitmap);
+    gl.bindFramebuffer(gl.FRAMEBUFFER, gl.createFramebuffer());
+    gl.framebufferTexture2D(gl.FRAMEBUFFER, gl.COLOR_ATTACHMENT0, gl.TEXTURE_2D, gl.getParameter(gl.TEXTURE_BINDING_2D), 0);
+    const pixels = new Uint8Array(width * height * 4);
+    gl.readPixels(0, 0, width, height, gl.RGBA, gl.UNSIGNED_BYTE, pixels);
+    const read = gl.getError() === gl.NO_ERROR;
+    gl.getExtension("WEBGL_lose_context")?.loseContext();
+    if (read) return pixels;
+  }
+  const context = new OffscreenCanvas(width, height).getContext("2d");
+  context.drawImage(bitmap, 0, 0);
+  return context.getImageData(0, 0, width, height).data;
+}
+
 // A file's bytes as the engine reads them: a BMP as it is, for our reader;
 // another picture decoded by the browser, its stored pixels untouched (no
 // colour management, no premultiplied alpha); a file that the browser
@@ -83,19 +109,14 @@ async function engineBytes(file) {
   if (isBmp(bytes)) return bytes;
   let bitmap;
   try {
-    bitmap = await createImageBitmap(new Blob([bytes]), {
-      colorSpaceConversion: "none",
-      premultiplyAlpha: "none",
-    });
+    bitmap = await createImageBitmap(new Blob([bytes]), { colorSpaceConversion: "none", premultiplyAlpha: "none" });
   } catch {
     return bytes;
   }
-  const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
-  const context = canvas.getContext("2d");
-  context.drawImage(bitmap, 0, 0);
-  const pixels = context.getImageData(0, 0, bitmap.width, bitmap.height).data;
+  const { width, height } = bitmap;
+  const pixels = storedPixels(bitmap);
   bitmap.close();
-  return bmpOfPixels(canvas.width, canvas.height, pixels);
+  return bmpOfPixels(width, height, pixels);
 }
 
 function canvasOf(image) {

@@ -110,6 +110,10 @@ test("depth maps of every form give the command line's stereogram", async () => 
     // 16 bits whose low byte is not the high one's: rounded, not cut, to 8.
     ["cup-16.png", ["-depth", "16", "-evaluate", "add", "128", "-define", "png:bit-depth=16"]],
     ["cup-rgb16.png", ["-depth", "16", "-evaluate", "add", "128", "-define", "png:color-type=2", "-define", "png:bit-depth=16"]],
+    // Transparent, half transparent and opaque thirds: colours that a
+    // premultiplying canvas would change, and that the command line keeps.
+    ["cup-alpha.png", ["(", "+clone", "-fx", "i<200?0:(i<400?0.5:1)", ")", "-alpha", "off", "-compose", "CopyOpacity",
+      "-composite", "-define", "png:color-type=6"]],
     ["large.bmp", ["-resize", "2000x2000!", "-type", "Grayscale", "BMP3:"]],
   ];
   const page = await openPage(chrome.browser, server.url);
