@@ -162,7 +162,13 @@ async function run(engine, inputs, call, result) {
 }
 
 onmessage = async ({ data }) => {
-  const engine = await engineReady;
+  let engine;
+  try {
+    engine = await engineReady;
+  } catch (error) {
+    postMessage({ kind: "done", request: data.kind, run: data.run, status: 1, message: `stereogram: ${error}\n` });
+    return;
+  }
   let answer;
   if (data.kind === "make") {
     const { depthMap, useTexture, texture, quality, crossEyed, guides } = data;
