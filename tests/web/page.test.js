@@ -102,8 +102,10 @@ test("the sample with Quality set by the buttons and the slider gives the comman
   await page.context().close();
 });
 
-// A BMP, a PNG of 8 and of 16 bits, and a large map, each as the command
-// line reads it; the pictures come from our own sample through ImageMagick.
+// PNG maps of 8 and 16 bits, with and without alpha, and a large BMP map,
+// each as the command line reads it; the pictures come from our own sample
+// through ImageMagick (the last field: the form it is written in, where its
+// name does not tell).
 test("depth maps of every form give the command line's stereogram", async () => {
   const maps = [
     ["cup-grey.png", ["-colorspace", "Gray", "-depth", "8"]],
@@ -114,13 +116,12 @@ test("depth maps of every form give the command line's stereogram", async () => 
     // premultiplying canvas would change, and that the command line keeps.
     ["cup-alpha.png", ["(", "+clone", "-fx", "i<200?0:(i<400?0.5:1)", ")", "-alpha", "off", "-compose", "CopyOpacity",
       "-composite", "-define", "png:color-type=6"]],
-    ["large.bmp", ["-resize", "2000x2000!", "-type", "Grayscale", "BMP3:"]],
+    ["large.bmp", ["-resize", "2000x2000!", "-type", "Grayscale"], "BMP3:"],
   ];
   const page = await openPage(chrome.browser, server.url);
-  for (const [name, convert] of maps) {
-    const output = convert.at(-1).endsWith(":") ? convert.pop() : "";
+  for (const [name, convert, form = ""] of maps) {
     const map = scratchFile(name);
-    execFileSync("convert", [cup, ...convert, output + map]);
+    execFileSync("convert", [cup, ...convert, form + map]);
     await page.setInputFiles("#depth-map", map);
     await startAndWait(page);
     assert.deepEqual(await errors(page), [], name);
@@ -130,12 +131,11 @@ test("depth maps of every form give the command line's stereogram", async () => 
 });
 
 test("damaged and missing files get the command line's lines, and the page stays usable", async () => {
-  const bytes = fs.readFileSync(cup);
+  const png = scratchFile("whole.png");
+  execFileSync("convert", [cup, png]);
   const cases = [
-    ["a damaged BMP", scratchFile("damaged.bmp", bytes.subarray(0, 4000)), []],
-    ["a damaged PNG", scratchFile("damaged.png", fs.readFileSync(execFileSync("sh", ["-c",
-      `convert ${cup} ${scratchFile("whole.png")} && head -c 3000 ${scratchFile("whole.png")} > ${scratchFile("cut.png")} && echo ${scratchFile("cut.png")}`],
-      { encoding: "utf8" }).trim())), []],
+    ["a damaged BMP", scratchFile("damaged.bmp", fs.readFileSync(cup).subarray(0, 4000)), []],
+    ["a damaged PNG", scratchFile("damaged.png", fs.readFileSync(png).subarray(0, 3000)), []],
     ["a texture asked for and not chosen", cup, ["--texture", path.join(scratch, "none.bmp")]],
   ];
   const page = await openPage(chrome.browser, server.url);
