@@ -153,7 +153,8 @@ async function run(engine, inputs, call, result) {
     return { status, message, bmp: new Blob([bmp], { type: "image/bmp" }), width: image.width, height: image.height,
       pixels: image.data.buffer, png: canvasOf(image) };
   } catch (error) {
-    // Memory that the module could not grow to for the files themselves.
+    // Memory that the browser could not give to the files themselves, which
+    // the memory file system keeps in JavaScript's arrays.
     const outOfMemory = error instanceof RangeError || /memory/i.test(String(error));
     return { status: 1, message: outOfMemory ? "stereogram: Out of memory\n" : `stereogram: ${error}\n` };
   } finally {
