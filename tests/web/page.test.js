@@ -209,20 +209,22 @@ test("the reveal shows the command line's relief, and refuses what it refuses", 
   await page.context().close();
 });
 
-test("the stereogram is shown one picture pixel on one device pixel at a device scale factor of 1.5", async () => {
-  const page = await openPage(chrome.browser, server.url, { deviceScaleFactor: 1.5 });
-  await page.click("#sample");
-  await page.waitForFunction(() => document.querySelector("#texture").files.length === 1);
-  await startAndWait(page);
-  const bmp = scratchFile("scaled.bmp", await download(page, "#download-bmp"));
-  // The canvas's own box, which the page puts on device pixels; an element
-  // screenshot would round it to CSS pixels.
-  const clip = await page.evaluate(() => {
-    const { x, y, width, height } = document.querySelector("#result").getBoundingClientRect();
-    return { x, y, width, height };
-  });
-  const shot = scratchFile("scaled-shot.png", await page.screenshot({ clip }));
-  assert.equal(execFileSync("identify", ["-format", "%wx%h", shot], { encoding: "utf8" }), "600x600");
-  assert.ok(rgbOf(shot).equals(rgbOf(bmp)));
-  await page.context().close();
+test("the stereogram is shown one picture pixel on one device pixel at device scale factors of 1.5 and 2", async () => {
+  for (const scale of [1.5, 2]) {
+    const page = await openPage(chrome.browser, server.url, { deviceScaleFactor: scale });
+    await page.click("#sample");
+    await page.waitForFunction(() => document.querySelector("#texture").files.length === 1);
+    await startAndWait(page);
+    const bmp = scratchFile(`scaled-${scale}.bmp`, await download(page, "#download-bmp"));
+    // The canvas's own box, which the page puts on device pixels; an element
+    // screenshot would round it to CSS pixels.
+    const clip = await page.evaluate(() => {
+      const { x, y, width, height } = document.querySelector("#result").getBoundingClientRect();
+      return { x, y, width, height };
+    });
+    const shot = scratchFile(`scaled-${scale}.png`, await page.screenshot({ clip }));
+    assert.equal(execFileSync("identify", ["-format", "%wx%h", shot], { encoding: "utf8" }), "600x600", `at ${scale}`);
+    assert.ok(rgbOf(shot).equals(rgbOf(bmp)), `at ${scale}`);
+    await page.context().close();
+  }
 });
