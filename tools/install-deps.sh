@@ -6,6 +6,8 @@
 #                                  with Wine to run it (make windows)
 #   tools/install-deps.sh arm64    the Linux build and the arm64 cross-build
 #                                  with qemu-user to run it (make arm64)
+#   tools/install-deps.sh web      the Linux build and the WebAssembly build
+#                                  with a browser to test it (make web)
 set -euo pipefail
 packages=(
   g++ clang cmake ninja-build make
@@ -33,6 +35,14 @@ if [ "${1:-}" = arm64 ]; then
   if ! dpkg --print-foreign-architectures | grep -qx arm64; then
     if [ "$(id -u)" -eq 0 ]; then dpkg --add-architecture arm64; else sudo dpkg --add-architecture arm64; fi
   fi
+fi
+if [ "${1:-}" = web ]; then
+  # Debian's emscripten (with its LLVM, binaryen and Node's acorn for the
+  # optimiser), chromium for the page's tests and benchmark, and npm, which
+  # installs the tests' pinned playwright-core: Debian's, unless a Node of
+  # another origin brought its own (Debian's npm would not install beside it).
+  packages+=(emscripten chromium)
+  command -v npm >/dev/null || packages+=(npm)
 fi
 missing=()
 for p in "${packages[@]}"; do

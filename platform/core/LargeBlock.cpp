@@ -1,5 +1,7 @@
 #include "LargeBlock.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <new>
 
 #include "SystemMemory.h"
@@ -7,8 +9,10 @@
 namespace {
 
 // Far beyond any picture this program makes; keeps absurd sizes away from the
-// allocator, which under the sanitizers would abort instead of failing.
-constexpr std::size_t kMaxBlockBytes = std::size_t{1} << 40;
+// allocator, which under the sanitizers would abort instead of failing. A
+// 32-bit address space (WebAssembly's) holds no such size: its largest stands.
+constexpr std::size_t kMaxBlockBytes =
+    static_cast<std::size_t>(std::min<std::uint64_t>(std::uint64_t{1} << 40, SIZE_MAX));
 
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
 
