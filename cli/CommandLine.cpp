@@ -4,6 +4,7 @@
 #include "Files.h"
 #include "Frames.h"
 #include "RevealCommand.h"
+#include "StandardStreams.h"
 #include "StereogramCall.h"
 
 namespace {
@@ -73,6 +74,12 @@ private:
     std::ostream& out_;
 };
 
+// The last line of a call that succeeded: the file written.
+AnsiString SavedLine(const AnsiString& result) {
+    if (result == kStandardStream) return "Стереограмма записана в стандартный вывод";
+    return "Стереограмма сохранена: " + result;
+}
+
 }  // namespace
 
 int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::ostream& err, bool errIsTerminal) {
@@ -94,8 +101,12 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
     if (args.Reveal()) return RevealFile(args, out, err);
     if (args.Frames()) return MakeFrames(args, err, errIsTerminal);
 
-    PrintedProgress progress(ReportStream(args.files[1], out, err));
+    std::ostream& report = ReportStream(args.files[1], out, err);
+    PrintedProgress printed(report);
+    SilentProgress quiet;
+    GenerationProgress& progress = args.maker.quiet ? static_cast<GenerationProgress&>(quiet) : printed;
     const CallOutcome outcome = MakeStereogram(args, args.files[0], args.files[1], progress);
     err << outcome.message;
+    if (outcome.status == kDone && !args.maker.quiet) report << SavedLine(args.files[1]) << std::endl;
     return outcome.status;
 }

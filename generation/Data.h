@@ -13,12 +13,7 @@
 #include "Component.h"
 #include "GenerationProgress.h"
 #include "DepthGrid.h"
-
-// The viewing geometry that every run sets: pixels per centimetre, the eyes'
-// separation and their distance from the picture, in centimetres.
-constexpr float kRunPixelsPerCm = 38.4f;
-constexpr float kRunEyeSeparation = 8.0f;
-constexpr float kRunViewDistance = 20.0f;
+#include "RunOptions.h"
 
 // Reads a BMP file into a new bitmap stored in slot; true when it yielded an image.
 bool LoadBitmapFile(const AnsiString& path, std::unique_ptr<TBitmap>& slot);
@@ -70,6 +65,7 @@ public:
     int ImageWidth = 600;
     int ImageHeight = 600;
     PictureFiles Files;
+    RunOptions Options;  // the run's geometry and dots
 
     void ProcessDepthMap();
     int PixelDepth(int x, int y);

@@ -2,6 +2,7 @@
 // The check of the chosen files that the wizard's first page makes, and that
 // the command line makes too: what each file gives the state, and the lines
 // that name the problems found.
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -15,6 +16,15 @@ struct ChosenFiles {
     AnsiString result;
 };
 
+// What a front may add to the depth map's check (the wizard adds nothing).
+struct DepthMapReading {
+    // A map that module.Files' readers alone find (a stream, not a file): no
+    // file is looked for, and no result can be its file.
+    bool stream = false;
+    // Why a map was refused, as a line of its own after the map's line.
+    std::function<AnsiString(const AnsiString& path)> whyRefused;
+};
+
 // Checks the names into the state, as the first page's "Вперёд>" does, and
 // returns a line for each problem, in the order they are listed: the depth
 // map, the result name, a result that is the depth map's file or the
@@ -25,7 +35,8 @@ struct ChosenFiles {
 // loads stays in Texture. A texture that cannot be used is dropped without a
 // line: UseTexture stays false. A picture that finds no memory to be read
 // into raises std::bad_alloc, which the fronts show as "Out of memory".
-std::vector<AnsiString> CheckChosenFiles(TModule& module, const ChosenFiles& files);
+std::vector<AnsiString> CheckChosenFiles(TModule& module, const ChosenFiles& files,
+                                         const DepthMapReading& reading = {});
 
 // The line for an empty result name.
 constexpr const char* kResultNameProblem = "-Не указан или указан недопустимый путь к результирующему файлу";

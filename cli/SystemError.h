@@ -1,0 +1,8 @@
+#pragma once
+// Why the system refused the last call that failed, in words for the user.
+#include "AnsiString.h"
+
+// The common reasons in Russian (no such folder, permission denied, a
+// read-only file system, a full disk, …), any other in the system's words.
+// Read it at once after the failure: later calls may replace it.
+AnsiString LastSystemError();
