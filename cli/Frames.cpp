@@ -17,7 +17,7 @@ AnsiString FrameResult(const Arguments& args, const AnsiString& depthMap) {
 }
 
 // A frame's result that is the file of a map (its own or another's, read by a
-// later frame) or of the texture would destroy it: the lines that name them.
+// later frame), of the texture or of the palette would destroy it: the lines that name them.
 std::vector<AnsiString> InputsDestroyed(const Arguments& args) {
     std::vector<AnsiString> problems;
     for (std::size_t i = 0; i < args.files.size(); ++i) {
@@ -28,6 +28,8 @@ std::vector<AnsiString> InputsDestroyed(const Arguments& args) {
                                    args.files[j]);
         if (args.texture && SameFile(result, *args.texture))
             problems.push_back("-Кадр из карты " + args.files[i] + " совпадает с файлом текстуры");
+        if (args.maker.palette && SameFile(result, *args.maker.palette))
+            problems.push_back("-Кадр из карты " + args.files[i] + " совпадает с файлом палитры");
     }
     return problems;
 }
@@ -55,7 +57,7 @@ int MakeFrames(const Arguments& args, std::ostream& err, bool errIsTerminal) {
     if (!destroyed.empty()) err << ProblemList(destroyed);
     if (clash || !destroyed.empty()) return kRefused;
 
-    FrameProgress report(err, errIsTerminal, static_cast<int>(args.files.size()));
+    FrameProgress report(err, errIsTerminal, static_cast<int>(args.files.size()), args.maker.quiet);
     SilentProgress quiet;  // a frame's run reports through the bar or the frame lines alone
     int status = kDone;
     for (std::size_t i = 0; i < args.files.size(); ++i) {

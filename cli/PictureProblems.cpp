@@ -20,6 +20,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
+std::uint32_t Le32(const std::uint8_t* p) {
+    return std::uint32_t{p[3]} << 24 | std::uint32_t{p[2]} << 16 | std::uint32_t{p[1]} << 8 | p[0];
+}
+
 std::uint32_t Be32(const std::uint8_t* p) {
     return std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 | p[3];
 }
@@ -39,6 +43,19 @@ std::optional<AnsiString> PngChunkDamage(const std::uint8_t* data, std::size_t s
         if (std::memcmp(type, "IEND", 4) == 0) return std::nullopt;
         at += 12 + std::size_t{length};
     }
+}
+
+// What the headers of a damaged uncompressed BMP show: fewer bytes than its
+// rows need; nothing otherwise.
+std::optional<AnsiString> BmpDamage(const std::uint8_t* data, std::size_t size) {
+    if (size < 34) return AnsiString("BMP повреждён (файл обрезан)");
+    const std::uint64_t width = Le32(data + 18), bits = data[28] | data[29] << 8, compression = Le32(data + 30);
+    const std::int32_t height = static_cast<std::int32_t>(Le32(data + 22));
+    if (compression != 0 || width > 0x7FFFFFFF || bits == 0 || bits > 32) return std::nullopt;
+    const std::uint64_t rows = height < 0 ? -static_cast<std::int64_t>(height) : height;
+    const std::uint64_t rowBytes = (width * bits + 31) / 32 * 4;
+    if (Le32(data + 10) + rowBytes * rows > size) return AnsiString("BMP повреждён (строк меньше, чем указано)");
+    return std::nullopt;
 }
 
 // The file's problem before its bytes: nothing when it can be read.
@@ -64,7 +81,8 @@ std::optional<AnsiString> FileProblem(const AnsiString& path) {
 
 AnsiString PictureBytesProblem(const std::uint8_t* data, std::size_t size, bool mayBeTga) {
     if (size == 0) return "файл пуст";
-    if (size >= 2 && data[0] == 'B' && data[1] == 'M') return "BMP повреждён или в виде, который не читается";
+    if (size >= 2 && data[0] == 'B' && data[1] == 'M')
+        return BmpDamage(data, size).value_or("BMP повреждён или в виде, который не читается");
     if (LooksLikePnm(data, size)) {
         if (data[1] != '5' && data[1] != '6')
             return AnsiString("Netpbm вида P") + static_cast<char>(data[1]) + " не читается (только P5 и P6)";

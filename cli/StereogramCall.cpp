@@ -78,28 +78,35 @@ std::vector<AnsiString> CheckFiles(TModule& module, const Arguments& args, const
     return problems;
 }
 
-// The line that follows a failed save's: the file and why the system refused it.
+// The line that follows a failed save's: the file and why it could not be
+// made. The system's reason, unless what the names lead to says more: the
+// result is a folder, or its folder is missing (and cannot be made where
+// the save would have made it).
 AnsiString SaveProblem(const AnsiString& result, const AnsiString& systemReason) {
+    namespace fs = std::filesystem;
     std::error_code error;
-    const std::filesystem::path name(std::u8string(result.begin(), result.end()));
+    const fs::path name(std::u8string(result.begin(), result.end()));
+    const auto text = [](const fs::path& path) {
+        const std::u8string utf8 = path.u8string();
+        return AnsiString(utf8.begin(), utf8.end());
+    };
     AnsiString reason = systemReason;
-    if (std::filesystem::is_directory(name, error))
+    fs::path missing = name.parent_path();
+    if (fs::is_directory(name, error)) {
         reason = "это папка";
-    else if (name.has_parent_path() && !std::filesystem::is_directory(name.parent_path(), error))
-        reason = "нет такой папки";
+    } else if (!missing.empty() && !fs::exists(missing, error)) {
+        fs::path above = missing.parent_path();
+        while (!above.empty() && !fs::exists(above, error)) above = above.parent_path();
+        const AnsiString shown = above.empty() ? AnsiString(".") : text(above);
+        const std::optional<AnsiString> refusal = FolderWriteRefusal(shown);
+        if (!fs::is_directory(above.empty() ? fs::path(".") : above, error))
+            reason = shown + " - не папка";
+        else if (refusal)
+            reason = "нет папки " + text(missing) + ", а в " + shown + " её не создать: " + *refusal;
+        else
+            reason = "нет такой папки";
+    }
     return "  " + result + ": " + reason + "\n";
-}
-
-// The message of a failed run: the platform's line, then the reason of a
-// failed save or load.
-AnsiString RunFailure(const AnsiString& what, const AnsiString& systemReason, const AnsiString& depthMap,
-                      const AnsiString& result) {
-    AnsiString message = "stereogram: " + what + "\n";
-    if (what.rfind("Cannot create file ", 0) == 0 || what == "Stream write error")
-        message += SaveProblem(result, systemReason);
-    else if (what.rfind("Не удалось загрузить карту глубины", 0) == 0)
-        message += PictureProblem(depthMap) + "\n";
-    return message;
 }
 
 }  // namespace
@@ -162,10 +169,20 @@ CallOutcome MakeStereogram(const Arguments& args, const AnsiString& depthMap, co
     } catch (const std::bad_alloc&) {
         return {kRunFailed, "stereogram: Out of memory\n"};
     } catch (const std::exception& error) {
-        const AnsiString systemReason = LastSystemError();
-        return {kRunFailed, RunFailure(error.what(), systemReason, depthMap, target)};
+        return {kRunFailed, RunFailure(error, depthMap, target)};
     }
     return {};
+}
+
+AnsiString RunFailure(const std::exception& error, const AnsiString& input, const AnsiString& result) {
+    const AnsiString systemReason = LastSystemError();
+    const AnsiString what = error.what();
+    AnsiString message = "stereogram: " + what + "\n";
+    if (what.rfind("Cannot create file ", 0) == 0 || what == "Stream write error")
+        message += SaveProblem(result, systemReason);
+    else if (what.rfind("Не удалось загрузить карту глубины", 0) == 0)
+        message += PictureProblem(input) + "\n";
+    return message;
 }
 
 std::ostream& ReportStream(const AnsiString& result, std::ostream& out, std::ostream& err) {

@@ -1,5 +1,8 @@
 #include "SystemError.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 
@@ -34,4 +37,9 @@ AnsiString LastSystemError() {
     default:
         return std::strerror(error);
     }
+}
+
+std::optional<AnsiString> FolderWriteRefusal(const AnsiString& folder) {
+    if (faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0) return std::nullopt;
+    return LastSystemError();
 }

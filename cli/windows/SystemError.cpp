@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <string>
+
 AnsiString LastSystemError() {
     const DWORD error = GetLastError();
     switch (error) {
@@ -24,3 +26,6 @@ AnsiString LastSystemError() {
         return "системная ошибка " + std::to_string(error);
     }
 }
+
+// Windows tells what a folder takes only when a file is made in it.
+std::optional<AnsiString> FolderWriteRefusal(const AnsiString&) { return std::nullopt; }

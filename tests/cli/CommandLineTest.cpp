@@ -54,12 +54,14 @@ TEST_F(CommandLineTest, FileChecksListEveryProblem) {
          "Обнаружены следующие ошибки:\n"
          "-Указан неверный путь к файлу карты глубины или этот файл не является корректным 8 или 24 битным BMP "
          "файлом\n"
+         "  missing.bmp: нет такого файла\n"
          "-Не указан или указан недопустимый путь к результирующему файлу\n"},
         {{"--texture", "short.bmp", "map.bmp", "r.bmp"},
          "Обнаружены следующие ошибки:\n-Высота текстуры(20) меньше высоты карты глубины(30)\n"},
         {{"--texture", "nothing.bmp", "map.bmp", "r.bmp"},
          "Обнаружены следующие ошибки:\n"
-         "-Указан неверный путь к файлу текстуры или этот файл не является корректным BMP файлом\n"},
+         "-Указан неверный путь к файлу текстуры или этот файл не является корректным BMP файлом\n"
+         "  nothing.bmp: нет такого файла\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.errors);
@@ -76,11 +78,12 @@ TEST_F(CommandLineTest, RelativeNamesAreTakenFromTheStartFolder) {
     std::istringstream lines(out.str());
     std::vector<std::string> printed;
     for (std::string line; std::getline(lines, line);) printed.push_back(line);
-    ASSERT_EQ(printed.size(), 11u);
+    ASSERT_EQ(printed.size(), 12u);
     EXPECT_EQ(printed[0], "Загрузка карты глубины... В процессе");
     EXPECT_EQ(printed[1], "Загрузка карты глубины... Ок");
     EXPECT_EQ(printed[9], "Очищение ресурсов... Ок");
     EXPECT_EQ(printed[10].rfind("Выполнено за: ", 0), 0u);
+    EXPECT_EQ(printed[11], "Стереограмма сохранена: out/r.bmp");
 }
 
 // After "--" every argument is a file, even one whose name starts with '-'.
@@ -96,7 +99,7 @@ TEST_F(CommandLineTest, DoubleDashEndsTheOptions) {
 // A result that cannot be made fails before any work: no stage is begun.
 TEST_F(CommandLineTest, FailedRunExitsWithOne) {
     EXPECT_EQ(Run({"map.bmp", "a/b/r.bmp"}), 1);
-    EXPECT_EQ(err.str(), "stereogram: Cannot create file a/b/r.bmp\n");
+    EXPECT_EQ(err.str(), "stereogram: Cannot create file a/b/r.bmp\n  a/b/r.bmp: нет такой папки\n");
     EXPECT_EQ(out.str(), "");
 }
 

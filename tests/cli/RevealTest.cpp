@@ -70,7 +70,7 @@ TEST_F(RevealTest, WhatItCannotUseIsRefused) {
     EXPECT_EQ(Run({"--reveal", "text.png", "r.png"}), 2);
     EXPECT_EQ(err.str(),
               "Обнаружены следующие ошибки:\n-Указан неверный путь к файлу стереограммы или этот файл не является "
-              "картинкой, которую команда читает\n");
+              "картинкой, которую команда читает\n  text.png: не картинка: ни BMP, PNG, JPEG, TGA, PGM, ни PPM\n");
     EXPECT_EQ(Run({"--reveal", "missing.png", "r.png"}), 2);
     for (const std::vector<const char*>& args : std::vector<std::vector<const char*>>{
              {"--reveal", "s.bmp"}, {"--reveal", "s.bmp", "r.png", "more.bmp"}, {"--quality", "100", "--reveal", "s.bmp", "r.png"}}) {
