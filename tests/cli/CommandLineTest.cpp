@@ -103,4 +103,43 @@ TEST_F(CommandLineTest, FailedRunExitsWithOne) {
     EXPECT_EQ(out.str(), "");
 }
 
+// A map that cannot be had is named with what keeps it from being read.
+TEST_F(CommandLineTest, RefusedMapIsNamedWithItsReason) {
+    fs::create_directory(folder / "folder");
+    const struct {
+        const char* name;
+        const char* reason;
+    } cases[] = {
+        {"nowhere/map.bmp", "нет такой папки"},
+        {"nothing.bmp", "нет такого файла"},
+        {"folder", "это папка, а не файл"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Run({c.name, "r.bmp"}), 2);
+        EXPECT_EQ(err.str(), "Обнаружены следующие ошибки:\n-Указан неверный путь к файлу карты глубины или этот файл "
+                             "не является корректным 8 или 24 битным BMP файлом\n  " +
+                                 std::string(c.name) + ": " + c.reason + "\n");
+    }
+}
+
+// --quiet prints nothing when all goes well, and the problems when not.
+TEST_F(CommandLineTest, QuietPrintsOnlyProblems) {
+    const std::vector<std::vector<const char*>> calls = {
+        {"--quiet", "map.bmp", "r.bmp"},
+        {"--quiet", "--out-dir", "frames", "map.bmp", "tall.bmp"},
+        {"--quiet", "--reveal", "r.bmp", "relief.png"},
+    };
+    for (const auto& args : calls) {
+        SCOPED_TRACE(::testing::PrintToString(args));
+        EXPECT_EQ(Run(args), 0) << err.str();
+        EXPECT_EQ(out.str(), "");
+        EXPECT_EQ(err.str(), "");
+    }
+    EXPECT_EQ(Bytes("frames/map.bmp"), Bytes("r.bmp"));
+    EXPECT_EQ(Run({"--quiet", "map.bmp", "a/b/r.bmp"}), 1);
+    EXPECT_EQ(out.str(), "");
+    EXPECT_EQ(err.str(), "stereogram: Cannot create file a/b/r.bmp\n  a/b/r.bmp: нет такой папки\n");
+}
+
 }  // namespace

@@ -206,6 +206,8 @@ TEST_F(PictureFormatsTest, FilesItCannotReadGetTheErrorLineOfTheirRole) {
     const std::string tga = TgaBytes(SamplesOf(Colour, 3, false));
     const char* const kPnmDamaged = "PGM/PPM повреждён (заголовок или длина)";
     const char* const kNoPicture = "не картинка: ни BMP, PNG, JPEG, TGA, PGM, ни PPM";
+    std::string badChecksum = png;
+    badChecksum[badChecksum.find("IDAT") + 6] ^= 1;
     const struct {
         const char* name;
         std::string bytes;
@@ -221,6 +223,7 @@ TEST_F(PictureFormatsTest, FilesItCannotReadGetTheErrorLineOfTheirRole) {
         {"nosize.ppm", "P6\n# only a comment\n", kPnmDamaged},
         {"cut.png", png.substr(0, png.size() / 2), "PNG повреждён (файл обрезан)"},             // the image data cut off
         {"signature.png", png.substr(0, 8), "PNG повреждён (файл обрезан)"},
+        {"checksum.png", badChecksum, "PNG повреждён (контрольная сумма фрагмента IDAT)"},
         {"tga.bin", tga, kNoPicture},                                        // a TGA not named so
         {"text.png", "not a picture at all\n", kNoPicture},
         // 20000 × 20000 RGB, 1.2 GB of pixels: beyond what the decoder holds
