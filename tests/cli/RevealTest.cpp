@@ -1,5 +1,5 @@
 // --reveal finds the relief hidden in a stereogram: on random dots made at
-// Quality 100 or more it matches the depth map's shape.
+// Quality 60 or more it matches the depth map's shape.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -47,7 +47,10 @@ TEST_F(RevealTest, RandomDotReliefMatchesTheDepthMap) {
     const std::vector<fs::path> maps = {SampleMap("cup.bmp"), SampleMap("sphere.bmp"), SampleMap("steps.bmp"),
                                         SampleMap("ring.bmp"), folder / "drawn.bmp"};
     for (const fs::path& map : maps) {
-        for (const char* quality : {"100", "120", "250", "400"}) {
+        // Our samples at 0.95 or more; the cone and step drawn here come
+        // out at 0.92 at their worst (Quality 153 and 200).
+        const double least = map.parent_path() == folder ? 0.9 : 0.95;
+        for (const char* quality : {"60", "80", "100", "120", "153", "250", "400"}) {
             SCOPED_TRACE(::testing::Message() << map.filename() << " at Quality " << quality);
             ASSERT_EQ(Run({"--quality", quality, map.string().c_str(), "s.png"}), 0) << err.str();
             ASSERT_EQ(Run({"--reveal", "s.png", "relief.png"}), 0) << err.str();
@@ -57,7 +60,7 @@ TEST_F(RevealTest, RandomDotReliefMatchesTheDepthMap) {
             ASSERT_EQ(relief->Width(), original->Width());
             ASSERT_EQ(relief->Height(), original->Height());
             const double correlation = Correlation(*original, *relief);
-            EXPECT_GE(correlation, 0.9);
+            EXPECT_GE(correlation, least);
         }
     }
 }
