@@ -98,12 +98,14 @@ AnsiString PictureBytesProblem(const std::uint8_t* data, std::size_t size, bool 
     return "не картинка: ни BMP, PNG, JPEG, TGA, PGM, ни PPM";
 }
 
+AnsiString DepthMapProblem(const AnsiString& path) {
+    if (path != kStandardStream) return PictureProblem(path);
+    const std::vector<std::uint8_t>& bytes = StandardInputBytes();
+    return "  стандартный ввод: " +
+           (bytes.empty() ? AnsiString("пуст") : PictureBytesProblem(bytes.data(), bytes.size(), false));
+}
+
 AnsiString PictureProblem(const AnsiString& path) {
-    if (path == kStandardStream) {
-        const std::vector<std::uint8_t>& bytes = StandardInputBytes();
-        return "  стандартный ввод: " +
-               (bytes.empty() ? AnsiString("пуст") : PictureBytesProblem(bytes.data(), bytes.size(), false));
-    }
     AnsiString reason;
     if (const std::optional<AnsiString> problem = FileProblem(path)) {
         reason = *problem;

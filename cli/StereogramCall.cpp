@@ -65,7 +65,7 @@ std::vector<AnsiString> CheckFiles(TModule& module, const Arguments& args, const
                                    const AnsiString& result) {
     ChosenFiles files{depthMap, std::nullopt, result};
     if (args.texture) files.texture = *args.texture;
-    const DepthMapReading reading{depthMap == kStandardStream, PictureProblem};
+    const DepthMapReading reading{depthMap == kStandardStream, DepthMapProblem};
     std::vector<AnsiString> problems = CheckChosenFiles(module, files, reading);
     if (files.texture && !module.UseTexture) {
         problems.push_back("-Указан неверный путь к файлу текстуры или этот файл не является корректным BMP файлом");
@@ -181,7 +181,7 @@ AnsiString RunFailure(const std::exception& error, const AnsiString& input, cons
     if (what.rfind("Cannot create file ", 0) == 0 || what == "Stream write error")
         message += SaveProblem(result, systemReason);
     else if (what.rfind("Не удалось загрузить карту глубины", 0) == 0)
-        message += PictureProblem(input) + "\n";
+        message += DepthMapProblem(input) + "\n";
     return message;
 }
 
