@@ -97,14 +97,14 @@ AnsiString SaveProblem(const AnsiString& result, const AnsiString& systemReason)
     } else if (!missing.empty() && !fs::exists(missing, error)) {
         fs::path above = missing.parent_path();
         while (!above.empty() && !fs::exists(above, error)) above = above.parent_path();
-        const AnsiString shown = above.empty() ? AnsiString(".") : text(above);
-        const std::optional<AnsiString> refusal = FolderWriteRefusal(shown);
-        if (!fs::is_directory(above.empty() ? fs::path(".") : above, error))
-            reason = shown + " - не папка";
-        else if (refusal)
-            reason = "нет папки " + text(missing) + ", а в " + shown + " её не создать: " + *refusal;
-        else
+        if (above.empty()) above = ".";
+        if (!fs::is_directory(above, error)) {
+            reason = text(above) + " - не папка";
+        } else if (const std::optional<AnsiString> refusal = FolderWriteRefusal(text(above))) {
+            reason = "нет папки " + text(missing) + ", а в " + text(above) + " её не создать: " + *refusal;
+        } else {
             reason = "нет такой папки";
+        }
     }
     return "  " + result + ": " + reason + "\n";
 }
