@@ -12,7 +12,7 @@ namespace {
 int ValuesOf(const AnsiString& option) {
     if (option == "--reveal") return 2;
     if (option == "--quality" || option == "--texture" || option == "--out-dir" || option == "--format") return 1;
-    return 0;
+    return MakerOptionValues(option).value_or(0);
 }
 
 void TakeQuality(const AnsiString& value, Arguments& args, std::vector<AnsiString>& problems) {
@@ -30,12 +30,17 @@ void TakeQuality(const AnsiString& value, Arguments& args, std::vector<AnsiStrin
 void CheckCombination(const Arguments& args, std::vector<AnsiString>& problems) {
     if (args.Reveal()) {
         if (!args.files.empty() || args.qualityGiven || args.texture || args.crossEyed || args.guides ||
-            args.outDir || args.formatGiven || args.pattern.Given())
+            args.outDir || args.formatGiven || args.pattern.Given() || args.maker.DotsGiven() ||
+            args.maker.GeometryGiven() || args.maker.GuidesGiven())
             problems.push_back("--reveal берёт только STEREOGRAM и OUT, без других файлов и параметров");
         return;
     }
+    if (args.maker.guideSize && !args.guides && !args.maker.guidesBottom)
+        problems.push_back("--guide-size нужен только вместе с --guides или --guides-bottom");
+    CheckMakerCombination(args.maker, args.texture.has_value(), problems);
     CheckPatternCombination(args.pattern, args.texture.has_value(), problems);
-    if (args.formatGiven && !args.Frames()) problems.push_back("--format нужен только вместе с --out-dir");
+    if (args.pattern.textureMap && (args.maker.dots || args.maker.palette))
+        problems.push_back("--texture-map не используется с --dots и --palette: цвета рельефа даёт карта цветов");
     if (args.Frames()) {
         if (args.files.empty()) problems.push_back("после --out-dir нужна хотя бы одна карта глубины");
     } else if (args.files.size() != 2) {
@@ -68,6 +73,8 @@ std::vector<AnsiString> ParseArguments(int argc, const char* const* argv, Argume
                 break;
             }
             TakePatternOption(arg, patternValues > 0 ? AnsiString(argv[++i]) : AnsiString(), args.pattern, problems);
+        } else if (MakerOptionValues(arg) == 0) {
+            TakeMakerOption(arg, AnsiString(), args.maker, problems);
         } else if (values > 0) {
             if (i + values >= argc) {
                 problems.push_back("после " + arg + (values == 1 ? " нужно значение" : " нужны два файла"));
@@ -88,6 +95,8 @@ std::vector<AnsiString> ParseArguments(int argc, const char* const* argv, Argume
                                [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
                 if (args.format != "bmp" && args.format != "png")
                     problems.push_back("--format: нужно bmp или png, а не \"" + value + "\"");
+            } else if (MakerOptionValues(arg)) {
+                TakeMakerOption(arg, value, args.maker, problems);
             } else {
                 args.revealFrom = value;
                 args.revealTo = AnsiString(argv[++i]);

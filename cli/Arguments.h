@@ -5,6 +5,7 @@
 
 #include "AnsiString.h"
 #include "PatternArguments.h"
+#include "MakerOptions.h"
 
 constexpr int kMinQuality = 10, kMaxQuality = 400;
 
@@ -15,12 +16,13 @@ struct Arguments {
     bool crossEyed = false;
     bool guides = false;
     std::optional<AnsiString> outDir;  // frames: one result per depth map in it
-    AnsiString format = "bmp";         // the frames' form, "bmp" or "png"
+    AnsiString format = "bmp";         // the frames' form (and a single result's, when given), "bmp" or "png"
     bool formatGiven = false;
     std::optional<AnsiString> revealFrom, revealTo;
     PatternArguments pattern;  // --tile, --texture-shift, --magnify, --texture-map
     std::vector<AnsiString> files;
     bool help = false;
+    MakerOptions maker;
 
     bool Frames() const { return outDir.has_value(); }
     bool Reveal() const { return revealFrom.has_value(); }

@@ -4,6 +4,7 @@
 #include "Frames.h"
 #include "ProgramFolder.h"
 #include "RevealCommand.h"
+#include "StandardStreams.h"
 #include "StereogramCall.h"
 
 namespace {
@@ -52,6 +53,34 @@ constexpr const char* kUsage =
     "  --              конец параметров: дальше только файлы, даже если имя\n"
     "                  начинается с \"-\"\n"
     "\n"
+    "Точки, геометрия просмотра, метки, вывод (по умолчанию всё как без них):\n"
+    "  --seed N        случайные точки от состояния N (0…2147483647) вместо\n"
+    "                  22695478, с которого начинает программа: --seed 22695478\n"
+    "                  даёт ту же картинку, что и без него; одно N - одна картинка\n"
+    "  --dots colour|grey|bw  точки цветные (как без параметра), серые (R = G = B)\n"
+    "                  или чёрные и белые, из той же случайной последовательности\n"
+    "  --palette FILE  каждая точка берёт один из различных цветов картинки FILE\n"
+    "                  (не больше 65536 цветов)\n"
+    "  --dpi X         точек на дюйм экрана или печати, от 10 до 2400\n"
+    "                  (без параметра 38.4 точки на см, т. е. 97.536)\n"
+    "  --eye-separation CM  расстояние между глазами, от 3 до 12 см (иначе 8)\n"
+    "  --view-distance CM   расстояние до картинки, от 5 до 200 см (иначе 20)\n"
+    "                  Числа с точкой или запятой, до 6 знаков после неё. С любым\n"
+    "                  из трёх повтор фона каждой глубины должен быть от 1 пикселя\n"
+    "                  до ширины карты, иначе ничего не делается.\n"
+    "  --guides-bottom метки (как --guides) под стереограммой, а не над ней\n"
+    "  --guide-size N  радиус меток, от 1 до 64 пикселей (полоса 4N + 1 строк);\n"
+    "                  только с --guides или --guides-bottom\n"
+    "  --quiet         выводить только ошибки; без него последняя строка\n"
+    "                  называет записанный файл\n"
+    "  \"-\" вместо DEPTHMAP читает карту из стандартного ввода (файл с именем\n"
+    "  \"-\" - это ./-), вместо RESULT пишет в стандартный вывод (кроме Windows):\n"
+    "  BMP, если --format png не просит PNG; строки этапов тогда идут в поток\n"
+    "  ошибок.\n"
+    "  --format bmp|png задаёт вид и одного результата, какое бы ни было имя.\n"
+    "  Вместе не имеют смысла: --palette и --dots; --palette, --dots или --seed\n"
+    "  с --texture (точек нет).\n"
+    "\n"
     "Кадры (--out-dir DIR): по стереограмме на каждую карту DEPTHMAP, в папке DIR,\n"
     "под именем карты без папки и расширения, с расширением --format (bmp по\n"
     "умолчанию или png). Каждый кадр в точности такой, как при отдельном вызове:\n"
@@ -64,7 +93,7 @@ constexpr const char* kUsage =
     "  --reveal STEREOGRAM OUT  показывает скрытый рельеф стереограммы: серая\n"
     "                  картинка того же размера (светлее - глубже) в OUT (PNG или\n"
     "                  BMP по имени). На стереограмме из случайных точек с\n"
-    "                  \"Качеством\" от 100 рельеф передаётся верно; на текстурной\n"
+    "                  \"Качеством\" от 60 рельеф передаётся верно; на текстурной\n"
     "                  - как получится, её узор может повторяться и сам. У краёв,\n"
     "                  где ничего ещё не повторяется, рельеф продолжен от соседних\n"
     "                  точек.\n"
@@ -88,6 +117,12 @@ private:
     std::ostream& out_;
 };
 
+// The last line of a call that succeeded: the file written.
+AnsiString SavedLine(const AnsiString& result) {
+    if (result == kStandardStream) return "Стереограмма записана в стандартный вывод";
+    return "Стереограмма сохранена: " + result;
+}
+
 }  // namespace
 
 int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::ostream& err, bool errIsTerminal) {
@@ -109,8 +144,12 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
     if (args.Reveal()) return RevealFile(args, out, err);
     if (args.Frames()) return MakeFrames(args, err, errIsTerminal);
 
-    PrintedProgress progress(ReportStream(args.files[1], out, err));
+    std::ostream& report = ReportStream(args.files[1], out, err);
+    PrintedProgress printed(report);
+    SilentProgress quiet;
+    GenerationProgress& progress = args.maker.quiet ? static_cast<GenerationProgress&>(quiet) : printed;
     const CallOutcome outcome = MakeStereogram(args, args.files[0], args.files[1], progress);
     err << outcome.message;
+    if (outcome.status == kDone && !args.maker.quiet) report << SavedLine(args.files[1]) << std::endl;
     return outcome.status;
 }

@@ -18,9 +18,3 @@ void InvertColours(TBitmap& bitmap) {
         }
     });
 }
-
-bool LoadInvertedPicture(const AnsiString& path, std::unique_ptr<TBitmap>& slot) {
-    if (!LoadAnyPicture(path, slot)) return false;
-    InvertColours(*slot);
-    return true;
-}

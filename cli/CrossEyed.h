@@ -8,6 +8,3 @@
 
 // Every colour channel v of every pixel becomes 255 − v.
 void InvertColours(TBitmap& bitmap);
-
-// LoadAnyPicture, then the colours inverted.
-bool LoadInvertedPicture(const AnsiString& path, std::unique_ptr<TBitmap>& slot);

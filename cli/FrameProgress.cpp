@@ -12,8 +12,8 @@ constexpr const char* kRedraw = "\r\033[K";
 
 }  // namespace
 
-FrameProgress::FrameProgress(std::ostream& err, bool terminal, int frames)
-    : err_(err), terminal_(terminal), frames_(frames) {
+FrameProgress::FrameProgress(std::ostream& err, bool terminal, int frames, bool quiet)
+    : err_(err), terminal_(terminal && !quiet), quiet_(quiet), frames_(frames) {
     if (terminal_) DrawBar();
 }
 
@@ -21,7 +21,7 @@ void FrameProgress::FrameDone(const AnsiString& result) {
     ++finished_;
     if (terminal_)
         DrawBar();
-    else
+    else if (!quiet_)
         err_ << "Кадр " << finished_ << " из " << frames_ << " готов: " << result << std::endl;
 }
 

@@ -18,7 +18,7 @@ AnsiString FrameResult(const Arguments& args, const AnsiString& depthMap) {
 }
 
 // A frame's result that is the file of a map (its own or another's, read by a
-// later frame), of the texture or of the texture map would destroy it: the lines that name them.
+// later frame), of the texture, of the texture map or of the palette would destroy it: the lines that name them.
 std::vector<AnsiString> InputsDestroyed(const Arguments& args) {
     std::vector<AnsiString> problems;
     for (std::size_t i = 0; i < args.files.size(); ++i) {
@@ -31,6 +31,8 @@ std::vector<AnsiString> InputsDestroyed(const Arguments& args) {
             problems.push_back("-Кадр из карты " + args.files[i] + " совпадает с файлом текстуры");
         if (args.pattern.textureMap && SameFile(result, *args.pattern.textureMap))
             problems.push_back("-Кадр из карты " + args.files[i] + " совпадает с файлом карты цветов");
+        if (args.maker.palette && SameFile(result, *args.maker.palette))
+            problems.push_back("-Кадр из карты " + args.files[i] + " совпадает с файлом палитры");
     }
     return problems;
 }
@@ -58,7 +60,7 @@ int MakeFrames(const Arguments& args, std::ostream& err, bool errIsTerminal) {
     if (!destroyed.empty()) err << ProblemList(destroyed);
     if (clash || !destroyed.empty()) return kRefused;
 
-    FrameProgress report(err, errIsTerminal, static_cast<int>(args.files.size()));
+    FrameProgress report(err, errIsTerminal, static_cast<int>(args.files.size()), args.maker.quiet);
     SilentProgress quiet;  // a frame's run reports through the bar or the frame lines alone
     int status = kDone;
     for (std::size_t i = 0; i < args.files.size(); ++i) {

@@ -7,7 +7,9 @@ namespace {
 
 // The discs' radius: large enough to find at a glance, small beside the
 // distance between them.
-int MarkRadius(int separation) { return std::clamp(separation / 12, 3, 12); }
+int MarkRadius(int separation, const GuideMarks& marks) {
+    return marks.radius.value_or(std::clamp(separation / 12, 3, 12));
+}
 
 }  // namespace
 
@@ -20,12 +22,13 @@ int FarthestSeparation(TModule& module) {
     return module.Separation(farthest);
 }
 
-int GuideStripHeight(int separation) { return 4 * MarkRadius(separation) + 1; }
+int GuideStripHeight(int separation, const GuideMarks& marks) { return 4 * MarkRadius(separation, marks) + 1; }
 
-std::unique_ptr<TBitmap> WithGuides(const TBitmap& stereogram, int separation) {
+std::unique_ptr<TBitmap> WithGuides(const TBitmap& stereogram, int separation, const GuideMarks& marks) {
     const int width = stereogram.Width(), height = stereogram.Height();
-    const int strip = GuideStripHeight(separation);
-    const int radius = MarkRadius(separation);
+    const int strip = GuideStripHeight(separation, marks);
+    const int radius = MarkRadius(separation, marks);
+    const int stripTop = marks.below ? height : 0, pictureTop = marks.below ? 0 : strip;
     const int left = width / 2 - separation / 2;
     const int centres[2] = {left, left + separation};
     const int middle = strip / 2;
@@ -35,7 +38,7 @@ std::unique_ptr<TBitmap> WithGuides(const TBitmap& stereogram, int separation) {
     picture->SetHeight(strip + height);
     picture->SetPixelFormat(pf24bit);
     for (int y = 0; y < strip; ++y) {
-        std::uint8_t* const row = picture->ScanLine(y);
+        std::uint8_t* const row = picture->ScanLine(stripTop + y);
         std::memset(row, 0xFF, 3 * static_cast<std::size_t>(width));
         const int dy = y - middle;
         for (const int centre : centres) {
@@ -46,6 +49,6 @@ std::unique_ptr<TBitmap> WithGuides(const TBitmap& stereogram, int separation) {
         }
     }
     const std::size_t pixelBytes = 3 * static_cast<std::size_t>(width);
-    for (int y = 0; y < height; ++y) std::memcpy(picture->ScanLine(strip + y), stereogram.ScanLine(y), pixelBytes);
+    for (int y = 0; y < height; ++y) std::memcpy(picture->ScanLine(pictureTop + y), stereogram.ScanLine(y), pixelBytes);
     return picture;
 }

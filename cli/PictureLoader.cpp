@@ -51,6 +51,14 @@ bool LoadAnyPicture(const AnsiString& path, std::unique_ptr<TBitmap>& slot) {
     return slot->Handle() != nullptr;
 }
 
+bool LoadPictureBytes(const std::vector<std::uint8_t>& bytes, std::unique_ptr<TBitmap>& slot) {
+    slot = std::make_unique<TBitmap>();
+    HBITMAP image = DecodeBmp(bytes.data(), bytes.size());
+    if (image == nullptr) image = DecodePicture(bytes.data(), bytes.size(), false).release();
+    slot->SetHandle(image);
+    return image != nullptr;
+}
+
 bool ProbeAnyPicture(const AnsiString& path, int& width, int& height) {
     if (ProbeBmpSize(path.c_str(), width, height)) return true;
     // A PGM or PPM by its header and its length alone; the other forms'

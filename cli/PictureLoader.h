@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "AnsiString.h"
 #include "Bitmap.h"
@@ -26,6 +27,10 @@ bool LoadAnyPicture(const AnsiString& path, std::unique_ptr<TBitmap>& slot);
 // markers up to the end, TGA packets, PGM/PPM lengths). False otherwise;
 // raises std::bad_alloc when there is no memory to read the file into.
 bool ProbeAnyPicture(const AnsiString& path, int& width, int& height);
+
+// The same for a file's bytes already read (standard input's): any form but
+// TGA, which only a name tells.
+bool LoadPictureBytes(const std::vector<std::uint8_t>& bytes, std::unique_ptr<TBitmap>& slot);
 
 // The same decoding of a file's bytes, for the forms beyond BMP.
 std::unique_ptr<BitmapImage> DecodePicture(const std::uint8_t* data, std::size_t size, bool mayBeTga);

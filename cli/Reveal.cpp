@@ -17,6 +17,11 @@ constexpr int kFarthestDepth = 600;
 constexpr int kWindowRadius = 6;
 // The fewest matching pairs in a window that count as a repeat.
 constexpr int kLeastVotes = 2;
+// Distances found by no pixel, in a row, that part a group of distances from
+// the rest; a group at an end with less than 1 / kFewPixels of the pixels
+// found is left out of the relief's range.
+constexpr int kPartingDistances = 3;
+constexpr std::uint64_t kFewPixels = 100;
 
 // For each repeat distance that our depths give, the mean depth that gives it.
 struct DepthOfSeparation {
@@ -130,15 +135,48 @@ std::unique_ptr<TBitmap> RevealRelief(const TBitmap& stereogram) {
 
     // The depths found, spread from black (the nearest) to white (the
     // farthest). A few pixels where the repeats broke (at the sharp edges of
-    // a relief) find a twice-repeat: the range leaves out the rarest
-    // distances at either end, and the pixels beyond take its ends.
+    // a relief) find a twice-repeat, far from the relief's own distances:
+    // the range leaves out a group of distances at either end that an empty
+    // stretch parts from the rest and that holds few pixels, and the pixels
+    // beyond take its ends.
     std::uint64_t count[256] = {};
     for (const std::uint8_t s : distances) ++count[s];
     const std::uint64_t found = distances.size() - count[0];
-    const std::uint64_t trimmed = found / 200;
     int shortest = table.shortest, longest = table.longest;
-    for (std::uint64_t seen = count[shortest]; seen <= trimmed && shortest < longest;) seen += count[++shortest];
-    for (std::uint64_t seen = count[longest]; seen <= trimmed && longest > shortest;) seen += count[--longest];
+    while (shortest < longest && count[shortest] == 0) ++shortest;
+    while (longest > shortest && count[longest] == 0) --longest;
+    // The group at one end, stepping by `step` from `end`: the distance past
+    // its last before the empty stretch, and its pixels; the group runs to
+    // `other` when no stretch parts it.
+    const auto endGroup = [&](int end, int other, int step, std::uint64_t& pixels) {
+        pixels = 0;
+        int empty = 0;
+        for (int s = end; s != other + step; s += step) {
+            if (count[s] == 0) {
+                if (++empty == kPartingDistances) return s - (empty - 1) * step;
+                continue;
+            }
+            empty = 0;
+            pixels += count[s];
+        }
+        return other + step;
+    };
+    for (bool trimmed = true; trimmed;) {
+        trimmed = false;
+        std::uint64_t pixels = 0;
+        const int pastLow = endGroup(shortest, longest, 1, pixels);
+        if (pastLow <= longest && pixels * kFewPixels < found) {
+            shortest = pastLow;
+            while (count[shortest] == 0) ++shortest;
+            trimmed = true;
+        }
+        const int pastHigh = endGroup(longest, shortest, -1, pixels);
+        if (pastHigh >= shortest && pixels * kFewPixels < found) {
+            longest = pastHigh;
+            while (count[longest] == 0) --longest;
+            trimmed = true;
+        }
+    }
     std::uint8_t grey[256] = {};
     if (found > 0 && longest > shortest) {
         const double near = table.depth[static_cast<std::size_t>(shortest - table.shortest)];

@@ -11,6 +11,7 @@
 #include "FileIdentity.h"
 #include "Files.h"
 #include "PictureLoader.h"
+#include "PictureProblems.h"
 #include "PngWriter.h"
 #include "Reveal.h"
 #include "StereogramCall.h"
@@ -23,9 +24,11 @@ std::vector<AnsiString> CheckRevealFiles(const AnsiString& from, const AnsiStrin
                                          std::unique_ptr<TBitmap>& stereogram) {
     std::vector<AnsiString> problems;
     const bool loaded = FileExists(from) && LoadAnyPicture(from, stereogram);
-    if (!loaded)
+    if (!loaded) {
         problems.push_back("-Указан неверный путь к файлу стереограммы или этот файл не является картинкой, "
                            "которую команда читает");
+        problems.push_back(PictureProblem(from));
+    }
     if (to.empty()) problems.push_back(kResultNameProblem);
     if (SameFile(to, from)) problems.push_back("-Результирующий файл совпадает с файлом стереограммы");
     if (loaded && SavesBmp(to)) {
@@ -57,9 +60,9 @@ int RevealFile(const Arguments& args, std::ostream& out, std::ostream& err) {
         err << "stereogram: Out of memory\n";
         return kRunFailed;
     } catch (const std::exception& error) {
-        err << "stereogram: " << error.what() << "\n";
+        err << RunFailure(error, from, to);
         return kRunFailed;
     }
-    report << "Рельеф сохранён: " << to << std::endl;
+    if (!args.maker.quiet) report << "Рельеф сохранён: " << to << std::endl;
     return kDone;
 }

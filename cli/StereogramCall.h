@@ -2,6 +2,7 @@
 // One generation of the command line, as the first generation after a fresh
 // start of the program would make it: the first page's checks, then the run,
 // with the command line's readers and writer.
+#include <exception>
 #include <ostream>
 
 #include "AnsiString.h"
@@ -21,6 +22,12 @@ struct CallOutcome {
 // folder, which the command line makes the program's for its runs.
 CallOutcome MakeStereogram(const Arguments& args, const AnsiString& depthMap, const AnsiString& result,
                            GenerationProgress& progress);
+
+// The message of a run that failed with error, called at once in its catch
+// (the system's reason of a failed save is read there): the platform's
+// line, then a line with the file and the reason of a failed save (result)
+// or load (input).
+AnsiString RunFailure(const std::exception& error, const AnsiString& input, const AnsiString& result);
 
 // Where the lines that report a call go: standard output, unless the result
 // (named as MakeStereogram takes it) goes there or is a stream, which must

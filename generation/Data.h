@@ -14,12 +14,7 @@
 #include "GenerationProgress.h"
 #include "DepthGrid.h"
 #include "PatternOptions.h"
-
-// The viewing geometry that every run sets: pixels per centimetre, the eyes'
-// separation and their distance from the picture, in centimetres.
-constexpr float kRunPixelsPerCm = 38.4f;
-constexpr float kRunEyeSeparation = 8.0f;
-constexpr float kRunViewDistance = 20.0f;
+#include "RunOptions.h"
 
 // Reads a BMP file into a new bitmap stored in slot; true when it yielded an image.
 bool LoadBitmapFile(const AnsiString& path, std::unique_ptr<TBitmap>& slot);
@@ -72,6 +67,7 @@ public:
     int ImageHeight = 600;
     PictureFiles Files;
     PatternOptions Pattern;  // the texture's tiling, shift and size, the colours on the relief
+    RunOptions Options;  // the run's geometry and dots
 
     void ProcessDepthMap();
     int PixelDepth(int x, int y);

@@ -11,8 +11,8 @@ namespace {
 // sets DepthMapOk, DepthMapPath and the picture's size; DepthMap holds
 // nothing afterwards, since the run loads the file again. Nothing is set
 // otherwise.
-void CheckDepthMap(TModule& module, const AnsiString& path) {
-    if (!FileExists(path)) return;
+void CheckDepthMap(TModule& module, const AnsiString& path, bool stream) {
+    if (!stream && !FileExists(path)) return;
     // The common forms are judged by their headers; the rest must be decoded.
     int width = 0, height = 0;
     if (!module.Files.probeDepthMap(path, width, height)) {
@@ -37,12 +37,12 @@ void CheckTexture(TModule& module, const AnsiString& path) {
 
 }  // namespace
 
-std::vector<AnsiString> CheckChosenFiles(TModule& module, const ChosenFiles& files) {
+std::vector<AnsiString> CheckChosenFiles(TModule& module, const ChosenFiles& files, const DepthMapReading& reading) {
     module.DepthMapOk = false;
     module.UseTexture = false;
     module.ResultPathOk = false;
 
-    CheckDepthMap(module, files.depthMap);
+    CheckDepthMap(module, files.depthMap, reading.stream);
     if (!files.result.empty()) {
         module.ResultPathOk = true;
         module.ResultPath = files.result;
@@ -50,13 +50,16 @@ std::vector<AnsiString> CheckChosenFiles(TModule& module, const ChosenFiles& fil
     if (files.texture) CheckTexture(module, *files.texture);
 
     std::vector<AnsiString> problems;
-    if (!module.DepthMapOk)
+    if (!module.DepthMapOk) {
         problems.push_back("-Указан неверный путь к файлу карты глубины или этот файл не является корректным 8 "
                            "или 24 битным BMP файлом");
+        if (reading.whyRefused) problems.push_back(reading.whyRefused(files.depthMap));
+    }
     if (!module.ResultPathOk) problems.push_back(kResultNameProblem);
     // The same file once links are followed, whatever the names: the save
     // would replace the picture that the run reads.
-    if (module.ResultPathOk && module.DepthMapOk && SameFile(module.ResultPath, module.DepthMapPath))
+    if (module.ResultPathOk && module.DepthMapOk && !reading.stream &&
+        SameFile(module.ResultPath, module.DepthMapPath))
         problems.push_back("-Результирующий файл совпадает с файлом карты глубины");
     if (module.ResultPathOk && module.UseTexture && SameFile(module.ResultPath, module.TexturePath))
         problems.push_back("-Результирующий файл совпадает с файлом текстуры");

@@ -2,6 +2,7 @@
 // The check of the chosen files that the wizard's first page makes, and that
 // the command line makes too: what each file gives the state, and the lines
 // that name the problems found.
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -13,6 +14,15 @@ struct ChosenFiles {
     AnsiString depthMap;
     std::optional<AnsiString> texture;
     AnsiString result;
+};
+
+// What a front may add to the depth map's check (the wizard adds nothing).
+struct DepthMapReading {
+    // A map that module.Files' readers alone find (a stream, not a file): no
+    // file is looked for, and no result can be its file.
+    bool stream = false;
+    // Why a map was refused, as a line of its own after the map's line.
+    std::function<AnsiString(const AnsiString& path)> whyRefused;
 };
 
 // Checks the names into the state, as the first page's "Вперёд>" does, and
@@ -27,7 +37,8 @@ struct ChosenFiles {
 // Texture. A texture that cannot be used is dropped without a
 // line: UseTexture stays false. A picture that finds no memory to be read
 // into raises std::bad_alloc, which the fronts show as "Out of memory".
-std::vector<AnsiString> CheckChosenFiles(TModule& module, const ChosenFiles& files);
+std::vector<AnsiString> CheckChosenFiles(TModule& module, const ChosenFiles& files,
+                                         const DepthMapReading& reading = {});
 
 // Checks the texture map at path after CheckChosenFiles has checked the other
 // files into module: a picture that module.Files's texture reader takes is

@@ -54,9 +54,9 @@ void TModule::RunGeneration(GenerationProgress& progress) {
         Stereogram->SetWidth(ImageWidth);
         Stereogram->SetHeight(ImageHeight);
         Stereogram->SetPixelFormat(pf24bit);
-        PixelsPerCm = kRunPixelsPerCm;
-        EyeSeparation = kRunEyeSeparation;
-        ViewDistance = kRunViewDistance;
+        PixelsPerCm = Options.geometry.pixelsPerCm;
+        EyeSeparation = Options.geometry.eyeSeparation;
+        ViewDistance = Options.geometry.viewDistance;
         const TDateTime start = Now();
         progress.ClearLines();
         progress.HandlePendingEvents();

@@ -2,9 +2,7 @@
 
 namespace {
 
-constexpr std::uint64_t kStart = 22695478;  // the seed 1 advanced once by 22695477·x + 1 mod 2^32
-
-RandomSequence programRandom(kStart);
+RandomSequence programRandom(kRandomStart);
 
 }  // namespace
 
@@ -27,4 +25,4 @@ void RandomSequence::Skip(std::uint64_t count) {
 
 RandomSequence& ProgramRandom() { return programRandom; }
 
-void RestartRandomSequence() { programRandom = RandomSequence(kStart); }
+void RestartRandomSequence(std::uint64_t start) { programRandom = RandomSequence(start); }

@@ -30,6 +30,10 @@ RandomSequence& ProgramRandom();
 inline int RandomNext() { return ProgramRandom().Next(); }
 inline int RandomBelow(int n) { return ProgramRandom().Below(n); }
 
-// Puts the program's sequence back to its start state: for the tests, and for
-// the command line's frames, each made as a fresh start would make it.
-void RestartRandomSequence();
+// The state at program start: the seed 1 advanced once by 22695477·x + 1 mod 2^32.
+constexpr std::uint64_t kRandomStart = 22695478;
+
+// Puts the program's sequence back to its start state, or gives it another
+// one: for the tests, for the command line's frames, each made as a fresh
+// start would make it, and for its --seed.
+void RestartRandomSequence(std::uint64_t start = kRandomStart);

@@ -8,6 +8,26 @@
 #include "ResultRows.h"
 #include "RowLinking.h"
 
+namespace {
+
+// A dot's colour from its one draw, so that every choice of colours takes
+// the sequence's values in the same order.
+COLORREF DrawDot(RandomSequence& random, const RunOptions& options) {
+    switch (options.dots) {
+    case DotColours::kGrey:
+        return static_cast<COLORREF>(random.Below(256)) * 0x010101;
+    case DotColours::kBlackWhite:
+        return random.Below(2) == 0 ? 0x000000 : 0xFFFFFF;
+    case DotColours::kPalette:
+        return options.palette[static_cast<std::size_t>(random.Below(static_cast<int>(options.palette.size())))];
+    case DotColours::kColour:
+        break;
+    }
+    return static_cast<COLORREF>(random.Below(65025) + 100);
+}
+
+}  // namespace
+
 void TModule::GenerateRandomDot() {
     const int width = ImageWidth, height = ImageHeight;
     const SeparationTable separation(*this);
@@ -21,7 +41,7 @@ void TModule::GenerateRandomDot() {
         std::vector<COLORREF> drawn(width), colors(width);
         for (int y = begin; y < end; ++y) {
             // Every column draws its colour before any linking, root or not.
-            for (int x = 0; x < width; ++x) drawn[x] = static_cast<COLORREF>(random.Below(65025) + 100);
+            for (int x = 0; x < width; ++x) drawn[x] = DrawDot(random, Options);
             LinkDepthRow(separation, DepthGrid->Row(y), width, same.data());
             for (int x = width - 1; x >= 0; --x) colors[x] = same[x] == x ? drawn[x] : colors[same[x]];
             WriteRow(colors.data(), width, Stereogram->ScanLine(y));

@@ -54,12 +54,14 @@ TEST_F(CommandLineTest, FileChecksListEveryProblem) {
          "Обнаружены следующие ошибки:\n"
          "-Указан неверный путь к файлу карты глубины или этот файл не является корректным 8 или 24 битным BMP "
          "файлом\n"
+         "  missing.bmp: нет такого файла\n"
          "-Не указан или указан недопустимый путь к результирующему файлу\n"},
         {{"--texture", "short.bmp", "map.bmp", "r.bmp"},
          "Обнаружены следующие ошибки:\n-Высота текстуры(20) меньше высоты карты глубины(30)\n"},
         {{"--texture", "nothing.bmp", "map.bmp", "r.bmp"},
          "Обнаружены следующие ошибки:\n"
-         "-Указан неверный путь к файлу текстуры или этот файл не является корректным BMP файлом\n"},
+         "-Указан неверный путь к файлу текстуры или этот файл не является корректным BMP файлом\n"
+         "  nothing.bmp: нет такого файла\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.errors);
@@ -76,11 +78,12 @@ TEST_F(CommandLineTest, RelativeNamesAreTakenFromTheStartFolder) {
     std::istringstream lines(out.str());
     std::vector<std::string> printed;
     for (std::string line; std::getline(lines, line);) printed.push_back(line);
-    ASSERT_EQ(printed.size(), 11u);
+    ASSERT_EQ(printed.size(), 12u);
     EXPECT_EQ(printed[0], "Загрузка карты глубины... В процессе");
     EXPECT_EQ(printed[1], "Загрузка карты глубины... Ок");
     EXPECT_EQ(printed[9], "Очищение ресурсов... Ок");
     EXPECT_EQ(printed[10].rfind("Выполнено за: ", 0), 0u);
+    EXPECT_EQ(printed[11], "Стереограмма сохранена: out/r.bmp");
 }
 
 // After "--" every argument is a file, even one whose name starts with '-'.
@@ -96,8 +99,47 @@ TEST_F(CommandLineTest, DoubleDashEndsTheOptions) {
 // A result that cannot be made fails before any work: no stage is begun.
 TEST_F(CommandLineTest, FailedRunExitsWithOne) {
     EXPECT_EQ(Run({"map.bmp", "a/b/r.bmp"}), 1);
-    EXPECT_EQ(err.str(), "stereogram: Cannot create file a/b/r.bmp\n");
+    EXPECT_EQ(err.str(), "stereogram: Cannot create file a/b/r.bmp\n  a/b/r.bmp: нет такой папки\n");
     EXPECT_EQ(out.str(), "");
+}
+
+// A map that cannot be had is named with what keeps it from being read.
+TEST_F(CommandLineTest, RefusedMapIsNamedWithItsReason) {
+    fs::create_directory(folder / "folder");
+    const struct {
+        const char* name;
+        const char* reason;
+    } cases[] = {
+        {"nowhere/map.bmp", "нет такой папки"},
+        {"nothing.bmp", "нет такого файла"},
+        {"folder", "это папка, а не файл"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Run({c.name, "r.bmp"}), 2);
+        EXPECT_EQ(err.str(), "Обнаружены следующие ошибки:\n-Указан неверный путь к файлу карты глубины или этот файл "
+                             "не является корректным 8 или 24 битным BMP файлом\n  " +
+                                 std::string(c.name) + ": " + c.reason + "\n");
+    }
+}
+
+// --quiet prints nothing when all goes well, and the problems when not.
+TEST_F(CommandLineTest, QuietPrintsOnlyProblems) {
+    const std::vector<std::vector<const char*>> calls = {
+        {"--quiet", "map.bmp", "r.bmp"},
+        {"--quiet", "--out-dir", "frames", "map.bmp", "tall.bmp"},
+        {"--quiet", "--reveal", "r.bmp", "relief.png"},
+    };
+    for (const auto& args : calls) {
+        SCOPED_TRACE(::testing::PrintToString(args));
+        EXPECT_EQ(Run(args), 0) << err.str();
+        EXPECT_EQ(out.str(), "");
+        EXPECT_EQ(err.str(), "");
+    }
+    EXPECT_EQ(Bytes("frames/map.bmp"), Bytes("r.bmp"));
+    EXPECT_EQ(Run({"--quiet", "map.bmp", "a/b/r.bmp"}), 1);
+    EXPECT_EQ(out.str(), "");
+    EXPECT_EQ(err.str(), "stereogram: Cannot create file a/b/r.bmp\n  a/b/r.bmp: нет такой папки\n");
 }
 
 }  // namespace

@@ -62,7 +62,7 @@ TEST_F(FramesTest, AFailingFrameIsNamedAndTheOthersAreMade) {
               "Кадр 1 из 3 готов: " + NativePath("out/f0.bmp") +
                   "\nstereogram: кадр из карты maps/f1.bmp не сделан:\nОбнаружены следующие ошибки:\n"
                   "-Указан неверный путь к файлу карты глубины или этот файл не является корректным 8 или 24 "
-                  "битным BMP файлом\nКадр 3 из 3 готов: " +
+                  "битным BMP файлом\n  maps/f1.bmp: BMP повреждён (файл обрезан)\nКадр 3 из 3 готов: " +
                   NativePath("out/f2.bmp") + "\n");
 }
 
@@ -86,7 +86,6 @@ TEST_F(FramesTest, BadFrameArgumentsAreRefused) {
     const std::vector<std::vector<const char*>> cases = {
         {"--out-dir", "out"},                                      // no map
         {"--out-dir", "out", "--format", "jpg", "maps/f0.bmp"},    // no such form
-        {"--format", "png", "maps/f0.bmp", "r.bmp"},               // frames only
         {"maps/f0.bmp", "--out-dir"},
     };
     for (const auto& args : cases) {

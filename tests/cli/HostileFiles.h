@@ -68,6 +68,17 @@ inline Outcome Call(std::vector<std::string> args) {
     return {status, err.str(), out.str()};
 }
 
+// The refusal of a file: its role's lines as they stand, then one line that
+// names the file and gives a reason.
+inline void ExpectRoleLineAndReason(const std::string& errors, const std::string& roleLines, const std::string& file) {
+    ASSERT_EQ(errors.substr(0, roleLines.size()), roleLines) << errors;
+    const std::string reason = errors.substr(roleLines.size());
+    const std::string named = "  " + file + ": ";
+    EXPECT_EQ(reason.substr(0, named.size()), named) << errors;
+    EXPECT_GT(reason.size(), named.size() + 1) << errors;
+    EXPECT_EQ(reason.find('\n'), reason.size() - 1) << errors;
+}
+
 class HostileFilesTest : public file_safety::ScratchFolderTest {
 protected:
     std::string map, texture, existing;  // a good depth map and texture, and an earlier result
@@ -106,7 +117,7 @@ protected:
                 args.push_back(result);
                 const Outcome outcome = Call(args);
                 EXPECT_EQ(outcome.status, 2);
-                EXPECT_EQ(outcome.errors, use.errors);
+                ExpectRoleLineAndReason(outcome.errors, use.errors, hostile);
                 EXPECT_EQ(outcome.printed, "") << "no stage of a run may start";
                 EXPECT_FALSE(fs::exists(fresh));
                 EXPECT_EQ(ReadBytes(existing), earlierResult);

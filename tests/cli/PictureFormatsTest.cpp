@@ -204,25 +204,32 @@ TEST(PnmReaderTest, SamplesAreScaledByTheirMaxval) {
 TEST_F(PictureFormatsTest, FilesItCannotReadGetTheErrorLineOfTheirRole) {
     const std::string png = PngBytes(SamplesOf(GreyLevel, 1, false), 8);
     const std::string tga = TgaBytes(SamplesOf(Colour, 3, false));
+    const char* const kPnmDamaged = "PGM/PPM повреждён (заголовок или длина)";
+    const char* const kNoPicture = "не картинка: ни BMP, PNG, JPEG, TGA, PGM, ни PPM";
+    std::string badChecksum = png;
+    badChecksum[badChecksum.find("IDAT") + 6] ^= 1;
     const struct {
         const char* name;
         std::string bytes;
+        const char* reason;
     } cases[] = {
-        {"ascii.pgm", "P2\n2 1\n255\n0 255\n"},             // ASCII forms are not read
-        {"ascii.ppm", "P3\n1 1\n255\n0 0 255\n"},
-        {"bitmap.pbm", "P4\n8 1\n\xff"},                      // nor Netpbm's bitmaps
-        {"pam.pam", "P7\nWIDTH 1\nHEIGHT 1\nDEPTH 1\nMAXVAL 255\nENDHDR\n\x80"},
-        {"maxval0.pgm", "P5\n1 1\n0\n\x00"},                   // maxval runs from 1
-        {"maxval65536.pgm", "P5\n1 1\n65536\n\x00\x00"},
-        {"short.pgm", "P5\n4 4\n255\n\x01\x02\x03"},           // fewer samples than the size
-        {"nosize.ppm", "P6\n# only a comment\n"},
-        {"cut.png", png.substr(0, png.size() / 2)},             // the image data cut off
-        {"signature.png", png.substr(0, 8)},
-        {"tga.bin", tga},                                        // a TGA not named so
-        {"text.png", "not a picture at all\n"},
+        {"ascii.pgm", "P2\n2 1\n255\n0 255\n", "Netpbm вида P2 не читается (только P5 и P6)"},             // ASCII forms are not read
+        {"ascii.ppm", "P3\n1 1\n255\n0 0 255\n", "Netpbm вида P3 не читается (только P5 и P6)"},
+        {"bitmap.pbm", "P4\n8 1\n\xff", "Netpbm вида P4 не читается (только P5 и P6)"},                      // nor Netpbm's bitmaps
+        {"pam.pam", "P7\nWIDTH 1\nHEIGHT 1\nDEPTH 1\nMAXVAL 255\nENDHDR\n\x80", "Netpbm вида P7 не читается (только P5 и P6)"},
+        {"maxval0.pgm", "P5\n1 1\n0\n\x00", kPnmDamaged},                   // maxval runs from 1
+        {"maxval65536.pgm", "P5\n1 1\n65536\n\x00\x00", kPnmDamaged},
+        {"short.pgm", "P5\n4 4\n255\n\x01\x02\x03", kPnmDamaged},           // fewer samples than the size
+        {"nosize.ppm", "P6\n# only a comment\n", kPnmDamaged},
+        {"cut.png", png.substr(0, png.size() / 2), "PNG повреждён (файл обрезан)"},             // the image data cut off
+        {"signature.png", png.substr(0, 8), "PNG повреждён (файл обрезан)"},
+        {"checksum.png", badChecksum, "PNG повреждён (контрольная сумма фрагмента IDAT)"},
+        {"tga.bin", tga, kNoPicture},                                        // a TGA not named so
+        {"text.png", "not a picture at all\n", kNoPicture},
         // 20000 × 20000 RGB, 1.2 GB of pixels: beyond what the decoder holds
-        {"huge.png", WithClaimedSize(PngBytes(SamplesOf(Colour, 3, false), 8), 20000, 20000)},
-        {"huge.pgm", "P5\n2000000000 2000000000\n255\n\x01"},  // 4 · 10^18 samples promised
+        {"huge.png", WithClaimedSize(PngBytes(SamplesOf(Colour, 3, false), 8), 20000, 20000),
+         "PNG повреждён или слишком велик (данные изображения)"},
+        {"huge.pgm", "P5\n2000000000 2000000000\n255\n\x01", kPnmDamaged},  // 4 · 10^18 samples promised
     };
     WritePicture(folder / "map.bmp", kWidth, kHeight, GreyLevel);
     for (const auto& c : cases) {
@@ -232,11 +239,13 @@ TEST_F(PictureFormatsTest, FilesItCannotReadGetTheErrorLineOfTheirRole) {
         EXPECT_EQ(err.str(),
                   "Обнаружены следующие ошибки:\n"
                   "-Указан неверный путь к файлу карты глубины или этот файл не является корректным 8 или 24 "
-                  "битным BMP файлом\n");
+                  "битным BMP файлом\n  " +
+                      std::string(c.name) + ": " + c.reason + "\n");
         EXPECT_EQ(Run({"--texture", c.name, "map.bmp", "r.bmp"}), 2);
         EXPECT_EQ(err.str(),
                   "Обнаружены следующие ошибки:\n"
-                  "-Указан неверный путь к файлу текстуры или этот файл не является корректным BMP файлом\n");
+                  "-Указан неверный путь к файлу текстуры или этот файл не является корректным BMP файлом\n  " +
+                      std::string(c.name) + ": " + c.reason + "\n");
         EXPECT_FALSE(fs::exists(folder / "r.bmp"));
     }
 }

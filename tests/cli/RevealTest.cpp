@@ -1,5 +1,5 @@
 // --reveal finds the relief hidden in a stereogram: on random dots made at
-// Quality 100 or more it matches the depth map's shape.
+// Quality 60 or more it matches the depth map's shape.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -53,7 +53,10 @@ TEST_F(RevealTest, RandomDotReliefMatchesTheDepthMap) {
     const std::vector<fs::path> maps = {SampleMap("cup.bmp"), SampleMap("sphere.bmp"), SampleMap("steps.bmp"),
                                         SampleMap("ring.bmp"), folder / "drawn.bmp"};
     for (const fs::path& map : maps) {
-        for (const char* quality : {"100", "120", "250", "400"}) {
+        // Our samples at 0.95 or more; the cone and step drawn here come
+        // out at 0.92 at their worst (Quality 153 and 200).
+        const double least = map.parent_path() == folder ? 0.9 : 0.95;
+        for (const char* quality : {"60", "80", "100", "120", "153", "250", "400"}) {
             SCOPED_TRACE(::testing::Message() << map.filename() << " at Quality " << quality);
             ASSERT_EQ(Run({"--quality", quality, map.string().c_str(), "s.png"}), 0) << err.str();
             ASSERT_EQ(Run({"--reveal", "s.png", "relief.png"}), 0) << err.str();
@@ -63,7 +66,7 @@ TEST_F(RevealTest, RandomDotReliefMatchesTheDepthMap) {
             ASSERT_EQ(relief->Width(), original->Width());
             ASSERT_EQ(relief->Height(), original->Height());
             const double correlation = Correlation(*original, *relief);
-            EXPECT_GE(correlation, 0.9);
+            EXPECT_GE(correlation, least);
         }
     }
 }
@@ -92,7 +95,7 @@ TEST_F(RevealTest, WhatItCannotUseIsRefused) {
     EXPECT_EQ(Run({"--reveal", "text.png", "r.png"}), 2);
     EXPECT_EQ(err.str(),
               "Обнаружены следующие ошибки:\n-Указан неверный путь к файлу стереограммы или этот файл не является "
-              "картинкой, которую команда читает\n");
+              "картинкой, которую команда читает\n  text.png: не картинка: ни BMP, PNG, JPEG, TGA, PGM, ни PPM\n");
     EXPECT_EQ(Run({"--reveal", "missing.png", "r.png"}), 2);
     for (const std::vector<const char*>& args : std::vector<std::vector<const char*>>{
              {"--reveal", "s.bmp"}, {"--reveal", "s.bmp", "r.png", "more.bmp"}, {"--quality", "100", "--reveal", "s.bmp", "r.png"}}) {

@@ -33,7 +33,8 @@ std::vector<FailedRunCase> EverydayFailures(const std::string& at) {
     std::vector<FailedRunCase> cases = {
         {"the result's folder cannot be made: its parent is a file",
          {[](const fs::path& f) { WriteBytes(f / "note.txt", "notes"); }, "note.txt/out/r.bmp"},
-         {"Cannot create file " + at + "note.txt/out/r.bmp", kBeforeTheStages, "note.txt", ".", "map.bmp note.txt"},
+         {"Cannot create file " + at + "note.txt/out/r.bmp", "note.txt/out/r.bmp: note.txt - не папка",
+          kBeforeTheStages, "note.txt", ".", "map.bmp note.txt"},
          {Nothing, "out/r.bmp", saved}},
         {"the result is a folder",
          {[](const fs::path& f) {
@@ -41,15 +42,17 @@ std::vector<FailedRunCase> EverydayFailures(const std::string& at) {
               WriteBytes(f / "r.bmp" / "inside.txt", "mine");
           },
           "r.bmp"},
-         {"Cannot create file " + at + "r.bmp", kBeforeTheStages, "r.bmp/inside.txt", ".", "map.bmp r.bmp"},
+         {"Cannot create file " + at + "r.bmp", "r.bmp: это папка",
+          kBeforeTheStages, "r.bmp/inside.txt", ".", "map.bmp r.bmp"},
          {Nothing, "r2.bmp", saved}},
         {"the disk fills up while the result is written",
          {EarlierResult, "r.bmp", nullptr, 4096},
-         {"Stream write error", kSaving, "r.bmp", ".", "map.bmp r.bmp"},
+         {"Stream write error", "r.bmp: файл больше допустимого размера", kSaving, "r.bmp", ".", "map.bmp r.bmp"},
          {[](const fs::path&) { file_safety::LiftFileSizeLimit(); }, "r.bmp", saved}},
         {"the depth map is deleted after the checks",
          {EarlierResult, "r.bmp", [](const fs::path& f) { fs::remove(f / "map.bmp"); }},
-         {"Не удалось загрузить карту глубины " + at + "map.bmp", kLoading, "r.bmp", ".", "r.bmp"},
+         {"Не удалось загрузить карту глубины " + at + "map.bmp", "map.bmp: нет такого файла",
+          kLoading, "r.bmp", ".", "r.bmp"},
          {[](const fs::path& f) { WriteMap(f, kWidth); }, "r.bmp", saved}},
         // Its rows run on past the end of its stream, which then has no end.
         {"the depth map is replaced by a damaged run-length one after the checks",
@@ -60,12 +63,14 @@ std::vector<FailedRunCase> EverydayFailures(const std::string& at) {
               const std::vector<std::uint8_t> file = run_length::File(kWidth, kHeight, 8, bmp_builder::GreyPalette(), rows);
               WriteBytes(f / "map.bmp", {file.begin(), file.end()});
           }},
-         {"Не удалось загрузить карту глубины " + at + "map.bmp", kLoading, "r.bmp", ".", "map.bmp r.bmp"},
+         {"Не удалось загрузить карту глубины " + at + "map.bmp", "map.bmp: BMP повреждён или в виде, который не читается",
+          kLoading, "r.bmp", ".", "map.bmp r.bmp"},
          {[](const fs::path& f) { WriteMap(f, kWidth); }, "r.bmp", saved}},
         // Corrected by nothing but the next run's checks, which take the new width.
         {"the depth map is replaced by a narrower one after the checks",
          {EarlierResult, "r.bmp", [](const fs::path& f) { WriteMap(f, 80); }},
-         {"Карта глубины " + at + "map.bmp теперь имеет размеры 80 x 30 вместо 100 x 30", kLoading, "r.bmp", ".",
+         {"Карта глубины " + at + "map.bmp теперь имеет размеры 80 x 30 вместо 100 x 30", nullptr,
+          kLoading, "r.bmp", ".",
           "map.bmp r.bmp"},
          {Nothing, "r.bmp", SavedSize(80, kHeight)}},
     };
@@ -77,7 +82,7 @@ std::vector<FailedRunCase> EverydayFailures(const std::string& at) {
               WriteSparseGreyPicture(f / "map.bmp", kHugeMapSide, kHugeMapSide);
           },
           "r.bmp", nullptr, 0, kRoomForResultAndMap},
-         {"Out of memory", "Обработка карты глубины... В процессе", "r.bmp", ".", "map.bmp r.bmp"},
+         {"Out of memory", nullptr, "Обработка карты глубины... В процессе", "r.bmp", ".", "map.bmp r.bmp"},
          {[](const fs::path& f) {
               file_safety::LiftAddressSpaceLimit();
               WriteMap(f, kWidth);
@@ -96,7 +101,8 @@ std::vector<FailedRunCase> ReadOnlyFolderFailures(const std::string& at) {
               ReadOnly(f);
           },
           "ro/out/r.bmp"},
-         {"Cannot create file " + at + "ro/out/r.bmp", kBeforeTheStages, nullptr, "ro", ""},
+         {"Cannot create file " + at + "ro/out/r.bmp", "ro/out/r.bmp: нет папки ro/out, а в ro её не создать: нет прав доступа",
+          kBeforeTheStages, nullptr, "ro", ""},
          {Writable, "ro/out/r.bmp", saved}},
         {"the result's folder is read-only and the result new",
          {[](const fs::path& f) {
@@ -104,7 +110,7 @@ std::vector<FailedRunCase> ReadOnlyFolderFailures(const std::string& at) {
               ReadOnly(f);
           },
           "ro/r.bmp"},
-         {"Cannot create file " + at + "ro/r.bmp", kBeforeTheStages, nullptr, "ro", ""},
+         {"Cannot create file " + at + "ro/r.bmp", "ro/r.bmp: нет прав доступа", kBeforeTheStages, nullptr, "ro", ""},
          {Writable, "ro/r.bmp", saved}},
         // A user who made a file read-only meant to keep it, wherever it is.
         {"the result is read-only, in a writable folder",
@@ -113,7 +119,8 @@ std::vector<FailedRunCase> ReadOnlyFolderFailures(const std::string& at) {
               fs::permissions(f / "r.bmp", fs::perms::owner_read);
           },
           "r.bmp"},
-         {"Cannot create file " + at + "r.bmp", kBeforeTheStages, "r.bmp", ".", "map.bmp r.bmp"},
+         {"Cannot create file " + at + "r.bmp", "r.bmp: нет прав доступа",
+          kBeforeTheStages, "r.bmp", ".", "map.bmp r.bmp"},
          {[](const fs::path& f) { fs::permissions(f / "r.bmp", fs::perms::owner_read | fs::perms::owner_write); },
           "r.bmp", saved}},
         {"the result is read-only, and so is its folder",
@@ -124,7 +131,8 @@ std::vector<FailedRunCase> ReadOnlyFolderFailures(const std::string& at) {
               ReadOnly(f);
           },
           "ro/r.bmp"},
-         {"Cannot create file " + at + "ro/r.bmp", kBeforeTheStages, "ro/r.bmp", "ro", "r.bmp"},
+         {"Cannot create file " + at + "ro/r.bmp", "ro/r.bmp: нет прав доступа",
+          kBeforeTheStages, "ro/r.bmp", "ro", "r.bmp"},
          // The result writable is enough: it is then written in place.
          {[](const fs::path& f) {
               fs::permissions(f / "ro" / "r.bmp", fs::perms::owner_read | fs::perms::owner_write);
@@ -169,7 +177,8 @@ void FailedRunHarness::ExpectFailsSafelyThenSucceeds(RunFront& front,
             return report;
         });
 
-        const std::string expected = "failed: exit 1\n" + front.Shown(c.expected.message) + "last stage: " +
+        const std::string expected = "failed: exit 1\n" + front.Shown(c.expected.message) +
+                                     front.ShownReason(c.expected.reason) + "last stage: " +
                                      c.expected.lastStage + "\n" + (c.expected.kept ? "kept: yes\n" : "") + "in " +
                                      c.expected.watched + ": " + c.expected.listing + "\n" +
                                      "corrected: exit 0\nsaved: " + std::to_string(c.correction.savedSize) + " bytes\n";

@@ -43,6 +43,9 @@ public:
                            const std::function<void()>& afterChecks) = 0;
     // How this front shows a failure's message.
     virtual std::string Shown(const std::string& message) const = 0;
+    // How it shows the line of a failure's file and reason that may follow
+    // the message (FailedRunCase::Expected::reason); by default not at all.
+    virtual std::string ShownReason(const char*) const { return {}; }
     // What stands before a name in the folder where the front's messages
     // name a file: the folder and a slash, or nothing for names as typed.
     virtual std::string ShownFolder(const std::filesystem::path& folder) const = 0;
@@ -63,6 +66,7 @@ struct FailedRunCase {
     } setup;
     struct Expected {
         std::string message;  // names as the front shows them
+        const char* reason;   // "<file>: <why>" as typed, for the fronts that add it, or null
         const char* lastStage;
         const char* kept;     // a file that must survive, or null
         const char* watched;  // the folder that must hold exactly...

@@ -29,8 +29,10 @@ same() {
     reference_status=$?
   "${other[@]}" "$@" ${OTHER_RESULT:+"$OTHER_RESULT"} >"$work/other.out" 2>"$work/other.err" || other_status=$?
   [ "$reference_status" = "$other_status" ] || fail "$what: exit $other_status, on $reference_name $reference_status"
-  # The elapsed time differs from run to run.
-  diff <(grep -v '^Выполнено за' "$work/reference.out") <(tr -d '\r' <"$work/other.out" | grep -v '^Выполнено за') \
+  # The elapsed time differs from run to run, and the last line names each
+  # build's own result.
+  local same_lines=(-e '/^Выполнено за/d' -e 's/^Стереограмма сохранена: .*/Стереограмма сохранена:/')
+  diff <(sed "${same_lines[@]}" "$work/reference.out") <(tr -d '\r' <"$work/other.out" | sed "${same_lines[@]}") \
     >/dev/null || fail "$what: the progress lines differ"
   diff "$work/reference.err" <(tr -d '\r' <"$work/other.err") >"$work/diff" ||
     fail "$what: the messages differ: $(cat "$work/diff")"

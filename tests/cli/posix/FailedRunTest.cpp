@@ -52,6 +52,9 @@ public:
         return {status, err.str(), printed.LastLine()};
     }
     std::string Shown(const std::string& message) const override { return "stereogram: " + message + "\n"; }
+    std::string ShownReason(const char* reason) const override {
+        return reason ? "  " + std::string(reason) + "\n" : "";
+    }
     std::string ShownFolder(const fs::path&) const override { return ""; }
 };
 

@@ -58,17 +58,19 @@ TEST_F(HostileFilesTest, HugePicturesAreRefusedWithinBoundedMemory) {
         std::string path;
         int mapStatus;
         std::string mapErrors;
+        const char* reason;  // of a refused file, after its role's line
         // A texture is loaded at the checks: one whose picture memory cannot
         // hold fails the call as a run does.
         bool textureFindsNoMemory = false;
     } files[] = {
         // 10.8 GB and 1.2 GB as 24-bit rows.
-        {"a few kilobytes claiming 60000 x 60000", claims[0], 2, kDepthMapRefused},
-        {"a few kilobytes claiming 20000 x 20000", claims[1], 2, kDepthMapRefused},
-        {"a PNG of a few hundred bytes claiming 30000 x 30000", claims[2], 2, kDepthMapRefused},
-        {"a JPEG of a few hundred bytes claiming 40000 x 40000", claims[3], 2, kDepthMapRefused},
-        {"a run-length TGA of 58 bytes claiming 30000 x 30000", claims[4], 2, kDepthMapRefused},
-        {"a PGM of 4 kilobytes claiming 30000 x 30000", claims[5], 2, kDepthMapRefused},
+        {"a few kilobytes claiming 60000 x 60000", claims[0], 2, kDepthMapRefused, "BMP повреждён (строк меньше, чем указано)"},
+        {"a few kilobytes claiming 20000 x 20000", claims[1], 2, kDepthMapRefused, "BMP повреждён (строк меньше, чем указано)"},
+        {"a PNG of a few hundred bytes claiming 30000 x 30000", claims[2], 2, kDepthMapRefused, "PNG повреждён или слишком велик (данные изображения)"},
+        {"a JPEG of a few hundred bytes claiming 40000 x 40000", claims[3], 2, kDepthMapRefused,
+         "JPEG повреждён, слишком велик или в виде, который не читается"},
+        {"a run-length TGA of 58 bytes claiming 30000 x 30000", claims[4], 2, kDepthMapRefused, "TGA повреждён или в виде, который не читается"},
+        {"a PGM of 4 kilobytes claiming 30000 x 30000", claims[5], 2, kDepthMapRefused, "PGM/PPM повреждён (заголовок или длина)"},
 #if !defined(__SANITIZE_ADDRESS__)
         // Under the address sanitizer an allocation that fails ends the
         // process, so files that really hold such pictures are left to the
@@ -78,15 +80,15 @@ TEST_F(HostileFilesTest, HugePicturesAreRefusedWithinBoundedMemory) {
         // which the checks say before anything is reserved.
         {"a sparse 3.6 GB file of 60000 x 60000 at 8 bits", Sparse(folder / "sparse-huge.bmp", 60000, 60000), 2,
          "Обнаружены следующие ошибки:\n-Стереограмма 60000 x 60000 слишком велика для BMP файла (больше 4 ГБ)\n",
-         true},
+         nullptr, true},
         // 400 MB present, 1.2 GB as rows: passed by its headers, so the run
         // is what finds that its pictures cannot be had.
         {"a sparse 400 MB file of 20000 x 20000 at 8 bits",
-         Sparse(folder / "sparse-large.bmp", 20000, 20000), 1, "stereogram: Out of memory\n", true},
+         Sparse(folder / "sparse-large.bmp", 20000, 20000), 1, "stereogram: Out of memory\n", nullptr, true},
         // A PGM map is judged by its header, as a BMP is: the lack of memory
         // is the run's, not a refusal of the file.
         {"a sparse 400 MB PGM of 20000 x 20000", SparsePgm(folder / "sparse-large.pgm", 20000, 20000), 1,
-         "stereogram: Out of memory\n", true},
+         "stereogram: Out of memory\n", nullptr, true},
 #endif
     };
     for (const auto& file : files) {
@@ -99,8 +101,10 @@ TEST_F(HostileFilesTest, HugePicturesAreRefusedWithinBoundedMemory) {
             return std::to_string(asMap.status) + "\n" + asMap.errors + std::to_string(asTexture.status) + "\n" +
                    asTexture.errors;
         });
-        const std::string asTexture = file.textureFindsNoMemory ? "1\nstereogram: Out of memory\n" : std::string("2\n") + kTextureRefused;
-        EXPECT_EQ(report, std::to_string(file.mapStatus) + "\n" + file.mapErrors + asTexture);
+        const std::string reason = file.reason ? "  " + file.path + ": " + file.reason + "\n" : "";
+        const std::string asTexture =
+            file.textureFindsNoMemory ? "1\nstereogram: Out of memory\n" : std::string("2\n") + kTextureRefused + reason;
+        EXPECT_EQ(report, std::to_string(file.mapStatus) + "\n" + file.mapErrors + reason + asTexture);
         EXPECT_FALSE(fs::exists(fresh));
         EXPECT_EQ(ReadBytes(existing), earlierResult);
     }

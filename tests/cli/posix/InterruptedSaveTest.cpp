@@ -137,7 +137,7 @@ TEST_F(InterruptedSaveTest, IgnoredSignalStaysIgnored) {
             return "exit " + std::to_string(status) + ", " + err.str() +
                    (after.sa_handler == SIG_IGN ? "still ignored" : "no longer ignored");
         });
-        EXPECT_EQ(report, "exit 1, stereogram: Stream write error\nstill ignored");
+        EXPECT_EQ(report, "exit 1, stereogram: Stream write error\n  " + result + ": файл больше допустимого размера\nstill ignored");
         EXPECT_EQ(Listing(folder), "map.bmp");
     }
 }
@@ -164,7 +164,7 @@ TEST_F(InterruptedSaveTest, FileSizeLimitIsAWriteError) {
                 const int status = RunCommandLine(3, argv, out, err);
                 return "exit " + std::to_string(status) + ", " + err.str();
             });
-            EXPECT_EQ(report, "exit 1, stereogram: Stream write error\n");
+            EXPECT_EQ(report, "exit 1, stereogram: Stream write error\n  " + result + ": файл больше допустимого размера\n");
             EXPECT_EQ(Listing(folder), earlierResult ? "map.bmp r.bmp" : "map.bmp");
             if (earlierResult) EXPECT_EQ(ReadBytes(folder / "r.bmp"), earlier);
         }

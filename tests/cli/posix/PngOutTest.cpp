@@ -77,7 +77,7 @@ TEST_F(PngOutTest, AFailedPngSaveKeepsTheEarlierFile) {
         const int status = Run({"map.bmp", "out/r.png"});
         return std::to_string(status) + " " + err.str();
     });
-    EXPECT_EQ(report, "1 stereogram: Stream write error\n");
+    EXPECT_EQ(report, "1 stereogram: Stream write error\n  out/r.png: файл больше допустимого размера\n");
     EXPECT_EQ(Bytes("out/r.png"), "earlier");
     EXPECT_EQ(file_safety::Listing(folder / "out"), "r.png");
 }
