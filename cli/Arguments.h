@@ -3,6 +3,7 @@
 #include <optional>
 #include <vector>
 
+#include "AnimationOptions.h"
 #include "AnsiString.h"
 
 constexpr int kMinQuality = 10, kMaxQuality = 400;
@@ -19,6 +20,7 @@ struct Arguments {
     std::optional<AnsiString> revealFrom, revealTo;
     std::vector<AnsiString> files;
     bool help = false;
+    AnimationOptions animation;  // frames also as one animated PNG
 
     bool Frames() const { return outDir.has_value(); }
     bool Reveal() const { return revealFrom.has_value(); }

@@ -1,11 +1,18 @@
 #include "Frames.h"
 
+#include <exception>
+#include <functional>
 #include <map>
+#include <new>
+#include <optional>
 #include <vector>
 
+#include "AtomicSave.h"
+#include "Exception.h"
 #include "FileChecks.h"
 #include "FileNames.h"
 #include "Files.h"
+#include "FrameAnimation.h"
 #include "FrameProgress.h"
 #include "Random.h"
 #include "StereogramCall.h"
@@ -29,7 +36,74 @@ std::vector<AnsiString> InputsDestroyed(const Arguments& args) {
         if (args.texture && SameFile(result, *args.texture))
             problems.push_back("-Кадр из карты " + args.files[i] + " совпадает с файлом текстуры");
     }
+    if (const std::optional<AnsiString>& animation = args.animation.file) {
+        // The frames are the animation's pictures: it may not replace one either.
+        const AnsiString key = FileNameKey(NativePath(*animation));
+        for (const AnsiString& depthMap : args.files) {
+            if (SameFile(*animation, depthMap))
+                problems.push_back("-Анимация совпадает с файлом карты глубины " + depthMap);
+            const AnsiString result = FrameResult(args, depthMap);
+            if (SameFile(*animation, result) || FileNameKey(result) == key)
+                problems.push_back("-Анимация совпадает с кадром из карты " + depthMap);
+        }
+        if (args.texture && SameFile(*animation, *args.texture))
+            problems.push_back("-Анимация совпадает с файлом текстуры");
+    }
     return problems;
+}
+
+// Makes each map's frame in turn; made(result) follows each frame made.
+int MakeEach(const Arguments& args, FrameProgress& report, const std::function<void(const AnsiString&)>& made) {
+    SilentProgress quiet;  // a frame's run reports through the bar or the frame lines alone
+    int status = kDone;
+    for (const AnsiString& depthMap : args.files) {
+        const AnsiString result = FrameResult(args, depthMap);
+        RestartRandomSequence();
+        const CallOutcome outcome = MakeStereogram(args, depthMap, result, quiet);
+        if (outcome.status == kDone) {
+            report.FrameDone(result);
+            if (made) made(result);
+        } else {
+            report.FrameFailed(depthMap, outcome.message);
+            status = kRunFailed;
+        }
+    }
+    return status;
+}
+
+// The frames, and their animation written as they come: opened before the
+// first frame is made, so that a file that cannot be saved fails first, and
+// saved only when every frame is in it.
+int MakeAnimatedFrames(const Arguments& args, FrameProgress& report) {
+    const AnsiString& path = *args.animation.file;
+    int status = kDone;
+    try {
+        AtomicSave file(path);
+        file.Write([&](const ByteSink& sink) {
+            FrameAnimation animation(static_cast<int>(args.files.size()), args.animation.frameMs, sink);
+            std::optional<AnsiString> broken;  // why the animation cannot be had; the frames go on
+            status = MakeEach(args, report, [&](const AnsiString& result) {
+                if (broken) return;
+                try {
+                    animation.Add(result);
+                } catch (const std::bad_alloc&) {
+                    broken = "Out of memory";
+                } catch (const std::exception& error) {
+                    broken = error.what();
+                }
+            });
+            if (broken) throw Exception(*broken);
+            animation.Finish();
+        });
+    } catch (const std::bad_alloc&) {
+        report.AnimationFailed(path, "Out of memory");
+        return kRunFailed;
+    } catch (const std::exception& error) {
+        report.AnimationFailed(path, error.what());
+        return kRunFailed;
+    }
+    report.AnimationDone(path);
+    return status;
 }
 
 }  // namespace
@@ -56,20 +130,7 @@ int MakeFrames(const Arguments& args, std::ostream& err, bool errIsTerminal) {
     if (clash || !destroyed.empty()) return kRefused;
 
     FrameProgress report(err, errIsTerminal, static_cast<int>(args.files.size()));
-    SilentProgress quiet;  // a frame's run reports through the bar or the frame lines alone
-    int status = kDone;
-    for (std::size_t i = 0; i < args.files.size(); ++i) {
-        const AnsiString& depthMap = args.files[i];
-        const AnsiString result = FrameResult(args, depthMap);
-        RestartRandomSequence();
-        const CallOutcome outcome = MakeStereogram(args, depthMap, result, quiet);
-        if (outcome.status == kDone) {
-            report.FrameDone(result);
-        } else {
-            report.FrameFailed(args.files[i], outcome.message);
-            status = kRunFailed;
-        }
-    }
+    const int status = args.animation.file ? MakeAnimatedFrames(args, report) : MakeEach(args, report, {});
     report.Finish();
     return status;
 }

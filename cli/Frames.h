@@ -11,5 +11,8 @@
 // and extension, with the extension of args.format. Refuses before making
 // anything (2) an empty folder name, maps that share such a name, and a frame
 // whose result is the file of a map or of the texture; a frame that fails is
-// reported by its map's name and the others are still made (1).
+// reported by its map's name and the others are still made (1). With
+// args.animation.file the frames also go, in the maps' order, into one
+// animated PNG, saved only when every frame is in it (else 1); refused (2)
+// when it is the file of a map, of the texture or of a frame.
 int MakeFrames(const Arguments& args, std::ostream& err, bool errIsTerminal);
