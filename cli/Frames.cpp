@@ -1,7 +1,6 @@
 #include "Frames.h"
 
 #include <exception>
-#include <functional>
 #include <map>
 #include <new>
 #include <optional>
@@ -13,15 +12,11 @@
 #include "FileNames.h"
 #include "Files.h"
 #include "FrameAnimation.h"
+#include "FramePipeline.h"
 #include "FrameProgress.h"
-#include "Random.h"
 #include "StereogramCall.h"
 
 namespace {
-
-AnsiString FrameResult(const Arguments& args, const AnsiString& depthMap) {
-    return NativePath(*args.outDir + "/" + BaseName(depthMap) + "." + args.format);
-}
 
 // A frame's result that is the file of a map (its own or another's, read by a
 // later frame) or of the texture would destroy it: the lines that name them.
@@ -52,49 +47,35 @@ std::vector<AnsiString> InputsDestroyed(const Arguments& args) {
     return problems;
 }
 
-// Makes each map's frame in turn; made(result) follows each frame made.
-int MakeEach(const Arguments& args, FrameProgress& report, const std::function<void(const AnsiString&)>& made) {
-    SilentProgress quiet;  // a frame's run reports through the bar or the frame lines alone
-    int status = kDone;
-    for (const AnsiString& depthMap : args.files) {
-        const AnsiString result = FrameResult(args, depthMap);
-        RestartRandomSequence();
-        const CallOutcome outcome = MakeStereogram(args, depthMap, result, quiet);
-        if (outcome.status == kDone) {
-            report.FrameDone(result);
-            if (made) made(result);
-        } else {
-            report.FrameFailed(depthMap, outcome.message);
-            status = kRunFailed;
-        }
-    }
-    return status;
-}
-
-// The frames, and their animation written as they come: opened before the
-// first frame is made, so that a file that cannot be saved fails first, and
-// saved only when every frame is in it.
+// The frames, and their animation: made in memory as the frames come, and
+// saved only when every frame is in it. The file is opened once before the
+// first frame, so that one that cannot be saved fails first (a stream is
+// opened once, at the end: opening it twice would end what its reader gets).
 int MakeAnimatedFrames(const Arguments& args, FrameProgress& report) {
     const AnsiString& path = *args.animation.file;
     int status = kDone;
     try {
+        if (!IsStream(path)) AtomicSave probe(path);
+        std::vector<std::uint8_t> bytes;
+        const ByteSink keep = [&bytes](const std::uint8_t* data, std::size_t size) {
+            bytes.insert(bytes.end(), data, data + size);
+        };
+        FrameAnimation animation(static_cast<int>(args.files.size()), args.animation.frameMs, keep);
+        std::optional<AnsiString> broken;  // why the animation cannot be had; the frames go on
+        status = FramePipeline(args, report, [&](const AnsiString& result) {
+                     if (broken) return;
+                     try {
+                         animation.Add(result);
+                     } catch (const std::bad_alloc&) {
+                         broken = "Out of memory";
+                     } catch (const std::exception& error) {
+                         broken = error.what();
+                     }
+                 }).Run();
+        if (broken) throw Exception(*broken);
+        animation.Finish();
         AtomicSave file(path);
-        file.Write([&](const ByteSink& sink) {
-            FrameAnimation animation(static_cast<int>(args.files.size()), args.animation.frameMs, sink);
-            std::optional<AnsiString> broken;  // why the animation cannot be had; the frames go on
-            status = MakeEach(args, report, [&](const AnsiString& result) {
-                if (broken) return;
-                try {
-                    animation.Add(result);
-                } catch (const std::bad_alloc&) {
-                    broken = "Out of memory";
-                } catch (const std::exception& error) {
-                    broken = error.what();
-                }
-            });
-            if (broken) throw Exception(*broken);
-            animation.Finish();
-        });
+        file.Write([&bytes](const ByteSink& sink) { sink(bytes.data(), bytes.size()); });
     } catch (const std::bad_alloc&) {
         report.AnimationFailed(path, "Out of memory");
         return kRunFailed;
@@ -130,7 +111,7 @@ int MakeFrames(const Arguments& args, std::ostream& err, bool errIsTerminal) {
     if (clash || !destroyed.empty()) return kRefused;
 
     FrameProgress report(err, errIsTerminal, static_cast<int>(args.files.size()));
-    const int status = args.animation.file ? MakeAnimatedFrames(args, report) : MakeEach(args, report, {});
+    const int status = args.animation.file ? MakeAnimatedFrames(args, report) : FramePipeline(args, report, {}).Run();
     report.Finish();
     return status;
 }
