@@ -47,14 +47,16 @@ std::vector<AnsiString> InputsDestroyed(const Arguments& args) {
     return problems;
 }
 
-// The frames, and their animation: made in memory as the frames come, and
-// saved only when every frame is in it. The file is opened once before the
-// first frame, so that one that cannot be saved fails first (a stream is
-// opened once, at the end: opening it twice would end what its reader gets).
+// The frames, and their animation: compressed in memory as the frames come
+// and saved only when every frame is in it. Its folder is made, as a
+// result's is, and a save of it opened and dropped before the first frame, so
+// that a file that cannot be saved fails first (not a stream: opening it
+// twice would end what its reader gets).
 int MakeAnimatedFrames(const Arguments& args, FrameProgress& report) {
     const AnsiString& path = *args.animation.file;
     int status = kDone;
     try {
+        CreateDir(ExtractFileDir(path));
         if (!IsStream(path)) AtomicSave probe(path);
         std::vector<std::uint8_t> bytes;
         const ByteSink keep = [&bytes](const std::uint8_t* data, std::size_t size) {
