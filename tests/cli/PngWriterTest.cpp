@@ -87,7 +87,7 @@ TEST(PngWriterTest, RowsAddedInPiecesMakeThePicture) {
     const std::unique_ptr<TBitmap> picture = StereogramLike(700, 500);
     const std::string png = Written([&](const ByteSink& sink) {
         PngEncoder encoder(700, 500, sink);
-        for (const auto [begin, end] : {std::pair{0, 1}, {1, 9}, {9, 400}, {400, 500}}) encoder.AddRows(*picture, begin, end);
+        for (const auto& [begin, end] : {std::pair{0, 1}, {1, 9}, {9, 400}, {400, 500}}) encoder.AddRows(*picture, begin, end);
         encoder.Finish();
     });
     EXPECT_TRUE(DecodesTo(png, *picture));
