@@ -129,21 +129,23 @@ TEST_F(FramesTest, TheAnimationHoldsEachFrame) {
     struct Case {
         std::vector<const char*> options, singleOptions;
         int frameMs;
+        const char* animation;  // its folder is made, as a result's is
     };
     const std::vector<Case> cases = {
-        {{}, {}, 100},
-        {{"--frame-ms", "10"}, {}, 10},
+        {{}, {}, 100, "anim.png"},
+        {{"--frame-ms", "10"}, {}, 10, "new/anim.png"},
         {{"--format", "png", "--quality", "300", "--texture", "texture.bmp", "--frame-ms", "10000"},
          {"--quality", "300", "--texture", "texture.bmp"},
-         10000},
+         10000,
+         "anim.png"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.options));
         std::vector<const char*> frames = c.options;
-        frames.insert(frames.end(), {"--out-dir", "out", "--animation", "anim.png", "maps/f2.bmp", "maps/f0.bmp", "maps/f1.bmp"});
+        frames.insert(frames.end(), {"--out-dir", "out", "--animation", c.animation, "maps/f2.bmp", "maps/f0.bmp", "maps/f1.bmp"});
         ASSERT_EQ(Run(frames), 0) << err.str();
-        EXPECT_NE(err.str().find("Анимация готова: anim.png\n"), std::string::npos) << err.str();
-        const std::optional<ApngFile> apng = SplitApng(Bytes("anim.png"));
+        EXPECT_NE(err.str().find("Анимация готова: " + std::string(c.animation) + "\n"), std::string::npos) << err.str();
+        const std::optional<ApngFile> apng = SplitApng(Bytes(c.animation));
         ASSERT_TRUE(apng.has_value());
         EXPECT_EQ(apng->declaredFrames, 3u);
         ASSERT_EQ(apng->frames.size(), 3u);
