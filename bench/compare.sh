@@ -12,6 +12,8 @@
 # table gives the median wall time and the largest peak RSS. Everything is
 # made in a temporary folder that is removed at the end, the Wine prefix too.
 # Wine is not Windows: its figures say what Wine makes of the program.
+# Then bench/paired.sh: PNG beside BMP and the frames beside their byte
+# floor, in interleaved pairs.
 set -euo pipefail
 
 bindir=${1:?usage: compare.sh BINDIR}
@@ -104,3 +106,5 @@ for n in $sizes; do
 done
 echo "ratio: the peer's wall time over ours; B/px: our peak resident bytes per depth-map pixel;"
 echo "Wine ms: the Windows build's command under Wine (Wine is not Windows)"
+
+bash "$(dirname "$0")/paired.sh" "$bindir"

@@ -11,6 +11,7 @@ namespace {
 // The options that take a value, and how many.
 int ValuesOf(const AnsiString& option) {
     if (option == "--reveal") return 2;
+    if (option == "--animation" || option == "--frame-ms") return 1;
     if (option == "--quality" || option == "--texture" || option == "--out-dir" || option == "--format") return 1;
     return MakerOptionValues(option).value_or(0);
 }
@@ -28,6 +29,7 @@ void TakeQuality(const AnsiString& value, Arguments& args, std::vector<AnsiStrin
 
 // What the arguments ask for must fit together.
 void CheckCombination(const Arguments& args, std::vector<AnsiString>& problems) {
+    CheckAnimation(args.animation, args.Frames(), args.files.size(), problems);
     if (args.Reveal()) {
         if (!args.files.empty() || args.qualityGiven || args.texture || args.crossEyed || args.guides ||
             args.outDir || args.formatGiven || args.pattern.Given() || args.maker.DotsGiven() ||
@@ -97,6 +99,8 @@ std::vector<AnsiString> ParseArguments(int argc, const char* const* argv, Argume
                     problems.push_back("--format: нужно bmp или png, а не \"" + value + "\"");
             } else if (MakerOptionValues(arg)) {
                 TakeMakerOption(arg, value, args.maker, problems);
+            } else if (arg == "--animation" || arg == "--frame-ms") {
+                TakeAnimationOption(arg, value, args.animation, problems);
             } else {
                 args.revealFrom = value;
                 args.revealTo = AnsiString(argv[++i]);

@@ -3,6 +3,7 @@
 #include <optional>
 #include <vector>
 
+#include "AnimationOptions.h"
 #include "AnsiString.h"
 #include "PatternArguments.h"
 #include "MakerOptions.h"
@@ -23,6 +24,7 @@ struct Arguments {
     std::vector<AnsiString> files;
     bool help = false;
     MakerOptions maker;
+    AnimationOptions animation;  // frames also as one animated PNG
 
     bool Frames() const { return outDir.has_value(); }
     bool Reveal() const { return revealFrom.has_value(); }

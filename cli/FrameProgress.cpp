@@ -32,6 +32,18 @@ void FrameProgress::FrameFailed(const AnsiString& depthMap, const AnsiString& me
     if (terminal_) DrawBar();
 }
 
+void FrameProgress::AnimationDone(const AnsiString& file) {
+    if (terminal_) err_ << kRedraw;
+    err_ << "Анимация готова: " << file << "\n" << std::flush;
+    if (terminal_) DrawBar();
+}
+
+void FrameProgress::AnimationFailed(const AnsiString& file, const AnsiString& reason) {
+    if (terminal_) err_ << kRedraw;
+    err_ << "stereogram: анимация " << file << " не сделана: " << reason << "\n" << std::flush;
+    if (terminal_) DrawBar();
+}
+
 void FrameProgress::Finish() {
     if (terminal_) err_ << "\n" << std::flush;
 }

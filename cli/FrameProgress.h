@@ -13,6 +13,9 @@ public:
     void FrameDone(const AnsiString& result);
     // message: whole lines, printed under a line that names the map.
     void FrameFailed(const AnsiString& depthMap, const AnsiString& message);
+    // The animation of the frames saved, or why it is not.
+    void AnimationDone(const AnsiString& file);
+    void AnimationFailed(const AnsiString& file, const AnsiString& reason);
     // Ends the bar's line.
     void Finish();
 

@@ -13,6 +13,7 @@
 #include "DepthArithmetic.h"
 #include "FileChecks.h"
 #include "FileIdentity.h"
+#include "Files.h"
 #include "Guides.h"
 #include "PaletteColours.h"
 #include "PictureLoader.h"

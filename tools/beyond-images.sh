@@ -3,8 +3,9 @@
 # line from our cup: its random-dot stereogram at Quality 120, the same with
 # guide marks, and the relief revealed from the first; the cup with our
 # texture as it is, shifted, shifted and tiled, and magnified, each with its
-# relief revealed; and a colour picture drawn here from the cup's depth map,
-# painted on its relief, revealed too; all as PNG.
+# relief revealed; a colour picture drawn here from the cup's depth map,
+# painted on its relief, revealed too; all as PNG; and an animation of the
+# cup at half size sliding to the right, from maps that Netpbm shifts.
 #
 # usage: tools/beyond-images.sh [BIN_DIR [OUT_DIR]]
 #   BIN_DIR defaults to build/bin, OUT_DIR to docs/beyond.
@@ -21,6 +22,9 @@ map=$bin_dir/deepmaps/cup.bmp
 "$stereogram" --quality 120 --guides "$map" "$out_dir/cup-guides.png" >/dev/null
 "$stereogram" --reveal "$out_dir/cup-stereogram.png" "$out_dir/cup-revealed.png" >/dev/null
 
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
 texture=$bin_dir/textures/02.bmp
 for pattern in "texture:" "shifted:--texture-shift 100,0" "tiled:--texture-shift 100,0 --tile" \
                "magnified:--magnify 3"; do
@@ -33,8 +37,6 @@ done
 # The colours on the cup: red and yellow bands slanting across the cup and
 # its saucer (every depth nearer than the white background), the background
 # blue; a binary PPM drawn from the 8-bit map's rows, stored bottom up.
-colours=$(mktemp --suffix=.ppm)
-trap 'rm -f "$colours"' EXIT
 od -An -v -tu1 -j1078 -w600 "$map" | LC_ALL=C awk '
   { rows[NR] = $0 }
   END {
@@ -47,8 +49,17 @@ od -An -v -tu1 -j1078 -w600 "$map" | LC_ALL=C awk '
         else printf "%c%c%c", 210, 40, 40
       }
     }
-  }' >"$colours"
-pnmtopng "$colours" >"$out_dir/cup-colours.png"  # netpbm's, for the README to show
-"$stereogram" --quality 120 --texture-map "$colours" "$map" "$out_dir/cup-painted.png" >/dev/null
+  }' >"$work/colours.ppm"
+pnmtopng "$work/colours.ppm" >"$out_dir/cup-colours.png"  # netpbm's, for the README to show
+"$stereogram" --quality 120 --texture-map "$work/colours.ppm" "$map" "$out_dir/cup-painted.png" >/dev/null
 "$stereogram" --reveal "$out_dir/cup-painted.png" "$out_dir/cup-painted-revealed.png" >/dev/null
+
+frames=$work/frames
+mkdir "$frames"
+for step in 0 1 2 3 4 5 6 7; do
+  bmptopnm "$map" 2>/dev/null | pamscale -reduce 2 2>/dev/null | pnmpad -white -left $((8 * step)) | pamcut -left 0 -width 300 |
+    ppmtobmp -bpp 8 >"$frames/cup$step.bmp" 2>/dev/null
+done
+"$stereogram" --quality 120 --out-dir "$frames/out" --animation "$out_dir/cup-animation.png" --frame-ms 150 \
+  "$frames"/cup?.bmp 2>/dev/null
 echo "The pictures are in $out_dir"
