@@ -1,7 +1,7 @@
 #include "AnimationOptions.h"
 
 #include "Exception.h"
-#include "FileNames.h"
+#include "Files.h"
 #include "NumberText.h"
 
 void TakeAnimationOption(const AnsiString& option, const AnsiString& value, AnimationOptions& animation,

@@ -8,7 +8,6 @@
 #include <thread>
 #include <utility>
 
-#include "FileNames.h"
 #include "Files.h"
 #include "PngWriter.h"
 #include "Random.h"

@@ -10,7 +10,6 @@
 #include "Exception.h"
 #include "FileChecks.h"
 #include "FileIdentity.h"
-#include "FileNames.h"
 #include "Files.h"
 #include "FrameAnimation.h"
 #include "FramePipeline.h"

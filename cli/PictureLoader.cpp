@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "Data.h"
-#include "FileNames.h"
+#include "Files.h"
 #include "ImageLoader.h"
 #include "InputFile.h"
 #include "JpegReader.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <system_error>
 
-#include "FileNames.h"
+#include "Files.h"
 #include "InputFile.h"
 #include "JpegReader.h"
 #include "PngReader.h"

@@ -9,7 +9,7 @@
 #include "AtomicSave.h"
 #include "Data.h"
 #include "Exception.h"
-#include "FileNames.h"
+#include "Files.h"
 #include "ParallelBands.h"
 
 namespace {

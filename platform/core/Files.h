@@ -16,3 +16,8 @@ AnsiString NativePath(const AnsiString& path);  // separators as this system wri
 // POSIX; in upper case on Windows, whose file systems ignore case, so "A.bmp"
 // and "a.BMP" (or "Кадр" and "кАДР") give one key.
 AnsiString FileNameKey(const AnsiString& name);
+// True when the name ends in the extension (".png"), in any case.
+bool HasExtension(const AnsiString& path, const char* extension);
+// The name without its folders ('/' or '\') and without its last extension:
+// "maps/f01.png" gives "f01".
+AnsiString BaseName(const AnsiString& path);
