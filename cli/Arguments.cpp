@@ -11,6 +11,7 @@ namespace {
 // The options that take a value, and how many.
 int ValuesOf(const AnsiString& option) {
     if (option == "--reveal") return 2;
+    if (option == "--oversample") return 1;
     if (option == "--quality" || option == "--texture" || option == "--out-dir" || option == "--format") return 1;
     return 0;
 }
@@ -26,14 +27,35 @@ void TakeQuality(const AnsiString& value, Arguments& args, std::vector<AnsiStrin
         problems.push_back("--quality: нужно целое число от 10 до 400, а не \"" + value + "\"");
 }
 
+// The linking's switches; false when arg is none of them.
+bool TakeLinkingSwitch(const AnsiString& arg, LinkingOptions& linking) {
+    if (arg == "--hidden-surface") return linking.hiddenSurface = true;
+    if (arg == "--from-centre") return linking.fromCentre = true;
+    if (arg == "--tileable") return linking.tileable = true;
+    return false;
+}
+
+void TakeOversample(const AnsiString& value, LinkingOptions& linking, std::vector<AnsiString>& problems) {
+    try {
+        linking.oversample = StrToInt(value);
+    } catch (const Exception&) {
+        linking.oversample = 0;
+    }
+    if (linking.oversample < kMinOversample || linking.oversample > kMaxOversample)
+        problems.push_back("--oversample: нужно целое число от 2 до 8, а не \"" + value + "\"");
+}
+
 // What the arguments ask for must fit together.
 void CheckCombination(const Arguments& args, std::vector<AnsiString>& problems) {
     if (args.Reveal()) {
         if (!args.files.empty() || args.qualityGiven || args.texture || args.crossEyed || args.guides ||
-            args.outDir || args.formatGiven)
+            args.outDir || args.formatGiven || !args.linking.Plain())
             problems.push_back("--reveal берёт только STEREOGRAM и OUT, без других файлов и параметров");
         return;
     }
+    if (args.linking.tileable && args.linking.fromCentre)
+        problems.push_back("--tileable и --from-centre вместе не работают: у бесшовной полосы нет середины, "
+                           "от которой расходились бы связи");
     if (args.formatGiven && !args.Frames()) problems.push_back("--format нужен только вместе с --out-dir");
     if (args.Frames()) {
         if (args.files.empty()) problems.push_back("после --out-dir нужна хотя бы одна карта глубины");
@@ -61,6 +83,8 @@ std::vector<AnsiString> ParseArguments(int argc, const char* const* argv, Argume
             args.crossEyed = true;
         } else if (arg == "--guides") {
             args.guides = true;
+        } else if (TakeLinkingSwitch(arg, args.linking)) {
+            // taken into args.linking
         } else if (values > 0) {
             if (i + values >= argc) {
                 problems.push_back("после " + arg + (values == 1 ? " нужно значение" : " нужны два файла"));
@@ -71,6 +95,8 @@ std::vector<AnsiString> ParseArguments(int argc, const char* const* argv, Argume
                 TakeQuality(value, args, problems);
             } else if (arg == "--texture") {
                 args.texture = value;
+            } else if (arg == "--oversample") {
+                TakeOversample(value, args.linking, problems);
             } else if (arg == "--out-dir") {
                 args.outDir = value;
             } else if (arg == "--format") {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "AnsiString.h"
+#include "LinkingOptions.h"
 
 constexpr int kMinQuality = 10, kMaxQuality = 400;
 
@@ -17,6 +18,7 @@ struct Arguments {
     AnsiString format = "bmp";         // the frames' form, "bmp" or "png"
     bool formatGiven = false;
     std::optional<AnsiString> revealFrom, revealTo;
+    LinkingOptions linking;  // --hidden-surface, --from-centre, --oversample, --tileable
     std::vector<AnsiString> files;
     bool help = false;
 

@@ -33,6 +33,7 @@ CallOutcome MakeStereogram(const Arguments& args, const AnsiString& depthMap, co
                            GenerationProgress& progress) {
     TModule module(nullptr);
     module.Quality = args.quality;
+    module.Linking = args.linking;
     module.Files.probeDepthMap = ProbeAnyPicture;
     module.Files.loadDepthMap = args.crossEyed ? LoadInvertedPicture : LoadAnyPicture;
     module.Files.loadTexture = LoadAnyPicture;

@@ -13,6 +13,7 @@
 #include "Component.h"
 #include "GenerationProgress.h"
 #include "DepthGrid.h"
+#include "LinkingOptions.h"
 
 // The viewing geometry that every run sets: pixels per centimetre, the eyes'
 // separation and their distance from the picture, in centimetres.
@@ -70,6 +71,7 @@ public:
     int ImageWidth = 600;
     int ImageHeight = 600;
     PictureFiles Files;
+    LinkingOptions Linking;  // the plain linking unless the command line asks for more
 
     void ProcessDepthMap();
     int PixelDepth(int x, int y);
