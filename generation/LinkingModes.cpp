@@ -21,7 +21,7 @@ ModeLinkedRow::ModeLinkedRow(const LinkingModes& modes)
       visible_(modes.options_.hiddenSurface ? static_cast<std::size_t>(modes.width_) : 0),
       roots_(static_cast<std::size_t>(modes.width_)) {}
 
-void ModeLinkedRow::Link(const TDepthGrid::Value* depths) {
+void ModeLinkedRow::Link(const TDepthGrid::Value* depths, int y) {
     const LinkingOptions& options = modes_.options_;
     const int n = options.oversample, width = modes_.width_;
     for (int j = 0; j < cells_; ++j) parent_[static_cast<std::size_t>(j)] = j;
@@ -39,7 +39,8 @@ void ModeLinkedRow::Link(const TDepthGrid::Value* depths) {
         }
         Join(left, right);
     }
-    for (int x = 0; x < width; ++x) roots_[static_cast<std::size_t>(x)] = Find(x * n + n / 2) / n;
+    const int shown = y % n;
+    for (int x = 0; x < width; ++x) roots_[static_cast<std::size_t>(x)] = Find(x * n + shown) / n;
 }
 
 int ModeLinkedRow::Find(int cell) {

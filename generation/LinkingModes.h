@@ -27,7 +27,9 @@ private:
 // One thread's linking, row after row. The row is worked at `oversample`
 // cells a pixel: cell j has the depth of pixel j / oversample and its
 // separation in cells, the pair of every cell is joined into one chain, and
-// pixel x shows the chain of its middle cell. Each chain is coloured by its
+// pixel x shows the chain of one of its cells, the same in a row: row y's
+// (y mod oversample)th, so that the rounding to whole pixels falls on other
+// columns in each row instead of lining up down the picture. Each chain is coloured by its
 // root, the rightmost of its cells, or with fromCentre the one nearest the
 // middle column. A chain may run both ways here, and with tileable across
 // the sides, so the plain linking's links to the right do not hold; the
@@ -35,9 +37,9 @@ private:
 class ModeLinkedRow {
 public:
     explicit ModeLinkedRow(const LinkingModes& modes);
-    // Links a row of depths; then Root(x) is the column whose colour pixel x
+    // Links row y of depths; then Root(x) is the column whose colour pixel x
     // shows, x itself for a root.
-    void Link(const TDepthGrid::Value* depths);
+    void Link(const TDepthGrid::Value* depths, int y);
     int Root(int x) const { return roots_[static_cast<std::size_t>(x)]; }
 
 private:

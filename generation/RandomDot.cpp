@@ -27,7 +27,7 @@ void TModule::GenerateRandomDot() {
             // Every column draws its colour before any linking, root or not.
             for (int x = 0; x < width; ++x) drawn[x] = static_cast<COLORREF>(random.Below(65025) + 100);
             if (linked) {
-                linked->Link(DepthGrid->Row(y));
+                linked->Link(DepthGrid->Row(y), y);
                 for (int x = 0; x < width; ++x) colors[x] = drawn[linked->Root(x)];
             } else {
                 LinkDepthRow(separation, DepthGrid->Row(y), width, same.data());

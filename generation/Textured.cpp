@@ -123,7 +123,7 @@ void TModule::GenerateTextured() {
         for (int y = begin; y < end; ++y) {
             if (linked) {
                 // Every root samples the texture at its own column.
-                linked->Link(DepthGrid->Row(y));
+                linked->Link(DepthGrid->Row(y), y);
                 const TextureRow sample(texture, y);
                 for (int x = 0; x < width; ++x) colors[x] = sample(linked->Root(x) % period[y]);
                 WriteRow(colors.data(), width, Stereogram->ScanLine(y));
