@@ -134,6 +134,31 @@ void GenerateTextured(benchmark::State& state) {
     SetPixels(state);
 }
 
+// The generators with the linking's options, beside the plain ones above:
+// each at most twice their time, --oversample N at most N times.
+LinkingOptions Options(const std::string& name) {
+    LinkingOptions options;
+    options.hiddenSurface = name == "hidden-surface";
+    options.fromCentre = name == "from-centre";
+    options.tileable = name == "tileable";
+    if (name.rfind("oversample-", 0) == 0) options.oversample = std::stoi(name.substr(11));
+    return options;
+}
+
+void GenerateRandomDotLinked(benchmark::State& state, const std::string& option) {
+    Prepared p(true);
+    p.module.Linking = Options(option);
+    for (auto _ : state) p.module.GenerateRandomDot();
+    SetPixels(state);
+}
+
+void GenerateTexturedLinked(benchmark::State& state, const std::string& option) {
+    Prepared p(true);
+    p.module.Linking = Options(option);
+    for (auto _ : state) p.module.GenerateTextured();
+    SetPixels(state);
+}
+
 void Save(benchmark::State& state) {
     Prepared p(false);
     const std::string result = Folder() + "/result.bmp";
@@ -174,6 +199,15 @@ BENCHMARK(ProcessDepthMap)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(ProcessColourDepthMap)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(GenerateRandomDot)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(GenerateTextured)->Unit(benchmark::kMillisecond)->UseRealTime();
+#define LINKED(option)                                                                                   \
+    BENCHMARK_CAPTURE(GenerateRandomDotLinked, option, #option)->Unit(benchmark::kMillisecond)->UseRealTime(); \
+    BENCHMARK_CAPTURE(GenerateTexturedLinked, option, #option)->Unit(benchmark::kMillisecond)->UseRealTime()
+LINKED(hidden-surface);
+LINKED(from-centre);
+LINKED(oversample-2);
+LINKED(oversample-8);
+LINKED(tileable);
+#undef LINKED
 BENCHMARK(Save)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(RunRandomDot)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(RunTextured)->Unit(benchmark::kMillisecond)->UseRealTime();

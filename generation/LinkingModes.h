@@ -1,6 +1,6 @@
 #pragma once
 // The linking of a row with the choices of LinkingOptions, beside the plain
-// linking of RowLinking.h, which runs when none is made.
+// linking of RowLinking.h alone, which runs when none is made.
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -26,14 +26,14 @@ private:
 
 // One thread's linking, row after row. The row is worked at `oversample`
 // cells a pixel: cell j has the depth of pixel j / oversample and its
-// separation in cells, the pair of every cell is joined into one chain, and
-// pixel x shows the chain of one of its cells, the same in a row: row y's
-// (y mod oversample)th, so that the rounding to whole pixels falls on other
-// columns in each row instead of lining up down the picture. Each chain is coloured by its
-// root, the rightmost of its cells, or with fromCentre the one nearest the
-// middle column. A chain may run both ways here, and with tileable across
-// the sides, so the plain linking's links to the right do not hold; the
-// chains are kept as sets whose representative is the root.
+// separation in cells, and the pair of every cell whose point both eyes see
+// (every cell without hiddenSurface) joins one chain. Pixel x shows the chain
+// of one of its cells, the same in a row: row y's (y mod oversample)th, so
+// that the rounding to whole pixels falls on other columns in each row
+// instead of lining up down the picture. A chain's colour is that of its
+// root: its rightmost cell, or with fromCentre the one nearest the middle
+// column. With tileable the pairs that reach beyond a side join the cells
+// they reach across it, merging the chains.
 class ModeLinkedRow {
 public:
     explicit ModeLinkedRow(const LinkingModes& modes);
@@ -43,13 +43,16 @@ public:
     int Root(int x) const { return roots_[static_cast<std::size_t>(x)]; }
 
 private:
+    void JoinAcrossTheSides();
+    void ChooseCentralRoots();
     int Find(int cell);
-    void Join(int a, int b);
-    bool BetterRoot(int a, int b) const;
 
     const LinkingModes& modes_;
     int cells_, centre_;
-    std::vector<int> parent_;
+    std::vector<int> separations_;  // each cell's, or one beyond the row for a hidden point
+    std::vector<int> same_;   // the plain linking's table, over the cells
+    std::vector<int> root_;   // each cell's root
+    std::vector<int> parent_;  // the chains merged across the sides, by their rightmost cells
     std::vector<std::uint8_t> visible_;
-    std::vector<int> roots_;
+    std::vector<int> roots_;  // each pixel's root column
 };

@@ -20,6 +20,7 @@ private:
     // How much nearer, in depth, a line of sight from depth z comes for each
     // column it moves towards its eye.
     float Approach(int z) const;
+    bool SeenByBoth(const TDepthGrid::Value* depths, int width, bool wrap, int nearest, int x) const;
     float eyes_, distance_;  // in pixels
     std::vector<float> approach_;  // depths 0 … 1023
 };
