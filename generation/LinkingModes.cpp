@@ -1,5 +1,6 @@
 #include "LinkingModes.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "RowLinking.h"
@@ -29,7 +30,6 @@ ModeLinkedRow::ModeLinkedRow(const LinkingModes& modes)
       separations_(static_cast<std::size_t>(cells_)),
       same_(static_cast<std::size_t>(cells_)),
       root_(static_cast<std::size_t>(cells_)),
-      parent_(modes.options_.tileable ? static_cast<std::size_t>(cells_) : 0),
       visible_(modes.options_.hiddenSurface ? static_cast<std::size_t>(modes.width_) : 0),
       roots_(static_cast<std::size_t>(modes.width_)) {}
 
@@ -37,55 +37,63 @@ void ModeLinkedRow::Link(const TDepthGrid::Value* depths, int y) {
     const LinkingOptions& options = modes_.options_;
     const int n = options.oversample, width = modes_.width_;
     if (options.hiddenSurface) modes_.visibility_.Mark(depths, width, options.tileable, visible_.data());
+    int longest = 0;
     for (int x = 0, j = 0; x < width; ++x) {
         const bool linked = visible_.empty() || visible_[static_cast<std::size_t>(x)] != 0;
         const int s = linked ? modes_.separation_(depths[x]) : NoLink(cells_);
+        if (linked) longest = std::max(longest, s);
         for (int k = 0; k < n; ++k, ++j) separations_[static_cast<std::size_t>(j)] = s;
     }
+    const int cut = options.tileable ? Cut(longest, y) : 0;
+    if (cut > 0) std::rotate(separations_.begin(), separations_.begin() + cut, separations_.end());
     LinkRow(separations_.data(), cells_, same_.data());
     for (int j = cells_ - 1; j >= 0; --j) {
         const int next = same_[static_cast<std::size_t>(j)];
         root_[static_cast<std::size_t>(j)] = next == j ? j : root_[static_cast<std::size_t>(next)];
     }
-    if (options.tileable) JoinAcrossTheSides();
-    if (options.fromCentre) ChooseCentralRoots();
+    if (cut > 0) {
+        for (int& root : root_) root = root < cells_ - cut ? root + cut : root - (cells_ - cut);
+        std::rotate(root_.begin(), root_.begin() + (cells_ - cut), root_.end());
+    }
+    // A tile's texture lies in place at its sides, where it meets the next
+    // tile, whatever cell each row starts from.
+    if (options.tileable) ChooseRootsNearest(0, true);
+    if (options.fromCentre) ChooseRootsNearest(centre_, false);
     const int shown = y % n;
     for (int x = 0; x < width; ++x) roots_[static_cast<std::size_t>(x)] = root_[static_cast<std::size_t>(x * n + shown)] / n;
 }
 
-void ModeLinkedRow::JoinAcrossTheSides() {
-    for (int j = 0; j < cells_; ++j) parent_[static_cast<std::size_t>(j)] = j;
-    // Only cells within a separation of a side have pairs that cross it.
-    for (int j = 0; j < cells_; ++j) {
-        const int s = separations_[static_cast<std::size_t>(j)];
-        if (s >= NoLink(cells_)) continue;
-        const int left = j - s / 2, right = left + s;
-        if (left >= 0 && right < cells_) continue;
-        const int a = Find(root_[static_cast<std::size_t>((left % cells_ + cells_) % cells_)]);
-        const int b = Find(root_[static_cast<std::size_t>(right % cells_)]);
-        if (a != b) parent_[static_cast<std::size_t>(std::min(a, b))] = std::max(a, b);
-    }
-    for (int j = 0; j < cells_; ++j) root_[static_cast<std::size_t>(j)] = Find(root_[static_cast<std::size_t>(j)]);
+int ModeLinkedRow::Cut(int longest, int y) const {
+    // Linked all the way round, a row's chains would close into loops that,
+    // unless its repeats add up to the width a whole number of times, merge
+    // into a few: a few colours in stripes. So the row is linked as a plain
+    // one that starts at a cell away from both sides, a separation or more
+    // from each, where its chains end instead: every pair across the sides
+    // holds, and the pairs across that cell are left free, as a plain row
+    // leaves those across its sides. Each row has a cell of its own, so that
+    // those free pairs scatter.
+    const int room = cells_ - 2 * longest;
+    if (room <= 0) return cells_ / 2;
+    // The row number's bits mixed as SplitMix64 mixes its state.
+    std::uint64_t scattered = static_cast<std::uint64_t>(y) * 0x9E3779B97F4A7C15u;
+    scattered = (scattered ^ (scattered >> 30)) * 0xBF58476D1CE4E5B9u;
+    scattered = (scattered ^ (scattered >> 27)) * 0x94D049BB133111EBu;
+    scattered ^= scattered >> 31;
+    return longest + static_cast<int>(scattered % static_cast<std::uint64_t>(room));
 }
 
-void ModeLinkedRow::ChooseCentralRoots() {
-    // Each chain's cell nearest the middle, kept at the chain's rightmost
+void ModeLinkedRow::ChooseRootsNearest(int anchor, bool roundTheRow) {
+    // Each chain's cell nearest the anchor, kept at the chain's rightmost
     // cell: nearer wins, and of two as near the right one.
+    const auto distance = [&](int j) {
+        const int d = std::abs(j - anchor);
+        return roundTheRow ? std::min(d, cells_ - d) : d;
+    };
     std::vector<int>& best = same_;  // the links are no longer needed
     for (int j = 0; j < cells_; ++j) best[static_cast<std::size_t>(j)] = -1;
     for (int j = 0; j < cells_; ++j) {
         int& chosen = best[static_cast<std::size_t>(root_[static_cast<std::size_t>(j)])];
-        if (chosen < 0 || std::abs(j - centre_) <= std::abs(chosen - centre_)) chosen = j;
+        if (chosen < 0 || distance(j) <= distance(chosen)) chosen = j;
     }
     for (int j = 0; j < cells_; ++j) root_[static_cast<std::size_t>(j)] = best[static_cast<std::size_t>(root_[static_cast<std::size_t>(j)])];
-}
-
-int ModeLinkedRow::Find(int cell) {
-    // Halving the path on the way keeps the next walk short.
-    while (parent_[static_cast<std::size_t>(cell)] != cell) {
-        const int up = parent_[static_cast<std::size_t>(parent_[static_cast<std::size_t>(cell)])];
-        parent_[static_cast<std::size_t>(cell)] = up;
-        cell = up;
-    }
-    return cell;
 }

@@ -32,8 +32,9 @@ private:
 // that the rounding to whole pixels falls on other columns in each row
 // instead of lining up down the picture. A chain's colour is that of its
 // root: its rightmost cell, or with fromCentre the one nearest the middle
-// column. With tileable the pairs that reach beyond a side join the cells
-// they reach across it, merging the chains.
+// column. With tileable the row runs round: it is linked from a cell of its
+// own away from the sides (Cut), so that its pairs across the sides hold, and
+// its roots are the cells nearest the sides.
 class ModeLinkedRow {
 public:
     explicit ModeLinkedRow(const LinkingModes& modes);
@@ -43,16 +44,14 @@ public:
     int Root(int x) const { return roots_[static_cast<std::size_t>(x)]; }
 
 private:
-    void JoinAcrossTheSides();
-    void ChooseCentralRoots();
-    int Find(int cell);
+    int Cut(int longest, int y) const;
+    void ChooseRootsNearest(int anchor, bool roundTheRow);
 
     const LinkingModes& modes_;
     int cells_, centre_;
     std::vector<int> separations_;  // each cell's, or one beyond the row for a hidden point
     std::vector<int> same_;   // the plain linking's table, over the cells
     std::vector<int> root_;   // each cell's root
-    std::vector<int> parent_;  // the chains merged across the sides, by their rightmost cells
     std::vector<std::uint8_t> visible_;
     std::vector<int> roots_;  // each pixel's root column
 };

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <map>
+#include <set>
 #include <vector>
 
 #include "GenerationFixture.h"
@@ -129,37 +130,46 @@ TEST_F(LinkingModesTest, FromCentreSpreadsTheTexturesDistortionOverBothHalves) {
 }
 
 // The picture set beside itself: every pair that the linking makes across
-// the join shows one colour, as it does inside the picture; without the
-// option the pairs that would cross the sides are not linked.
+// the join shows one colour, as without the option the pairs inside the
+// picture do; without it those pairs are not linked. A tile's row starts its
+// chains at a cell of its own inside, which frees the pairs across that cell
+// alone, and keeps its dots as varied as without.
 TEST_F(LinkingModesTest, TileableRowsContinueAcrossTheirSides) {
     const int width = 400, height = 30;
     for (bool textured : {false, true})
-        for (bool tileable : {false, true})
-            for (bool hiddenSurface : {false, true}) {
+        for (bool hiddenSurface : {false, true}) {
+            Prepare(width, height, [](int x, int y) { return 600 - (std::hypot(x - 60, y - 15) < 40 ? 300 : 0); });
+            if (textured) MakeTexture(160, height);
+            module.Linking.hiddenSurface = hiddenSurface;
+            std::map<bool, int> crossing, broken, brokenInside, fewestColours;
+            for (bool tileable : {false, true}) {
                 SCOPED_TRACE(::testing::Message() << (textured ? "textured" : "random dots") << (tileable ? ", tileable" : "")
                                                   << (hiddenSurface ? ", hidden surface" : ""));
-                Prepare(width, height, [](int x, int y) { return 600 - (std::hypot(x - 60, y - 15) < 40 ? 300 : 0); });
-                if (textured) MakeTexture(160, height);
                 module.Linking.tileable = tileable;
-                module.Linking.hiddenSurface = hiddenSurface;
                 Generate(textured);
-                int crossing = 0, broken = 0, brokenInside = 0;
-                for (int y = 0; y < height; ++y)
+                fewestColours[tileable] = width;
+                for (int y = 0; y < height; ++y) {
+                    std::set<COLORREF> colours;
                     for (int x = 0; x < width; ++x) {
+                        colours.insert(ResultAt(x, y));
                         if (hiddenSurface && !BothEyesSee(x, y, tileable)) continue;
                         const int s = module.Separation(Depth(x, y)), left = x - s / 2, right = left + s;
                         const bool across = left < 0 || right >= width;
                         const bool same = ResultAt((left + width) % width, y) == ResultAt(right % width, y);
-                        crossing += across;
-                        (across ? broken : brokenInside) += !same;
+                        crossing[tileable] += across;
+                        (across ? broken[tileable] : brokenInside[tileable]) += !same;
                     }
-                ASSERT_GT(crossing, 50 * height);
-                EXPECT_EQ(brokenInside, 0);
-                if (tileable)
-                    EXPECT_EQ(broken, 0);
-                else
-                    EXPECT_GT(broken, crossing * 9 / 10);
+                    fewestColours[tileable] = std::min(fewestColours[tileable], static_cast<int>(colours.size()));
+                }
             }
+            ASSERT_GT(crossing[false], 50 * height);
+            EXPECT_GT(broken[false], crossing[false] * 9 / 10);
+            EXPECT_EQ(brokenInside[false], 0);
+            EXPECT_EQ(broken[true], 0);
+            // At most a longest separation's pairs a row.
+            EXPECT_LE(brokenInside[true], 135 * height);
+            EXPECT_GE(fewestColours[true], fewestColours[false] * 3 / 4);
+        }
 }
 
 }  // namespace
