@@ -174,13 +174,14 @@ void Save(benchmark::State& state) {
 
 // The run as the command line makes it, from the file to the saved result,
 // fresh memory included.
-void WholeRun(benchmark::State& state, bool textured) {
+void WholeRun(benchmark::State& state, bool textured, const LinkingOptions& linking = {}) {
     const std::string result = Folder() + "/run.bmp";
     TModule module(nullptr);
     module.DepthMapPath = DepthMapFile();
     module.ResultPath = result;
     module.ImageWidth = module.ImageHeight = Size();
     module.UseTexture = textured;
+    module.Linking = linking;
     if (textured) LoadBitmapFile(TextureFile(), module.Texture);
     SilentProgress progress;
     for (auto _ : state) {
@@ -193,6 +194,8 @@ void WholeRun(benchmark::State& state, bool textured) {
 }
 void RunRandomDot(benchmark::State& state) { WholeRun(state, false); }
 void RunTextured(benchmark::State& state) { WholeRun(state, true); }
+void RunRandomDotLinked(benchmark::State& state, const std::string& option) { WholeRun(state, false, Options(option)); }
+void RunTexturedLinked(benchmark::State& state, const std::string& option) { WholeRun(state, true, Options(option)); }
 
 BENCHMARK(Load)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(ProcessDepthMap)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -201,7 +204,9 @@ BENCHMARK(GenerateRandomDot)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(GenerateTextured)->Unit(benchmark::kMillisecond)->UseRealTime();
 #define LINKED(option)                                                                                   \
     BENCHMARK_CAPTURE(GenerateRandomDotLinked, option, #option)->Unit(benchmark::kMillisecond)->UseRealTime(); \
-    BENCHMARK_CAPTURE(GenerateTexturedLinked, option, #option)->Unit(benchmark::kMillisecond)->UseRealTime()
+    BENCHMARK_CAPTURE(GenerateTexturedLinked, option, #option)->Unit(benchmark::kMillisecond)->UseRealTime(); \
+    BENCHMARK_CAPTURE(RunRandomDotLinked, option, #option)->Unit(benchmark::kMillisecond)->UseRealTime();      \
+    BENCHMARK_CAPTURE(RunTexturedLinked, option, #option)->Unit(benchmark::kMillisecond)->UseRealTime()
 LINKED(hidden-surface);
 LINKED(from-centre);
 LINKED(oversample-2);
