@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
+#include <new>
 
 #include "RowLinking.h"
 
@@ -21,7 +23,11 @@ LinkingModes::LinkingModes(TModule& module)
     : options_(module.Linking),
       width_(module.ImageWidth),
       separation_(module, module.Linking.oversample),
-      visibility_(module) {}
+      visibility_(module) {
+    // A row's cells, and the separation that takes a pair beyond them, are
+    // ints: a row too long for that is far beyond any memory.
+    if (width_ > (std::numeric_limits<int>::max() - 2) / (2 * options_.oversample)) throw std::bad_alloc();
+}
 
 ModeLinkedRow::ModeLinkedRow(const LinkingModes& modes)
     : modes_(modes),
@@ -31,12 +37,13 @@ ModeLinkedRow::ModeLinkedRow(const LinkingModes& modes)
       same_(static_cast<std::size_t>(cells_)),
       root_(static_cast<std::size_t>(cells_)),
       visible_(modes.options_.hiddenSurface ? static_cast<std::size_t>(modes.width_) : 0),
+      visibilityScratch_(visible_.size()),
       roots_(static_cast<std::size_t>(modes.width_)) {}
 
 void ModeLinkedRow::Link(const TDepthGrid::Value* depths, int y) {
     const LinkingOptions& options = modes_.options_;
     const int n = options.oversample, width = modes_.width_;
-    if (options.hiddenSurface) modes_.visibility_.Mark(depths, width, options.tileable, visible_.data());
+    if (options.hiddenSurface) modes_.visibility_.Mark(depths, width, options.tileable, visible_.data(), visibilityScratch_.data());
     int longest = 0;
     for (int x = 0, j = 0; x < width; ++x) {
         const bool linked = visible_.empty() || visible_[static_cast<std::size_t>(x)] != 0;

@@ -53,5 +53,6 @@ private:
     std::vector<int> same_;   // the plain linking's table, over the cells
     std::vector<int> root_;   // each cell's root
     std::vector<std::uint8_t> visible_;
+    std::vector<double> visibilityScratch_;
     std::vector<int> roots_;  // each pixel's root column
 };

@@ -40,7 +40,7 @@ bool Visibility::SeenByBoth(const TDepthGrid::Value* depths, int width, bool wra
     return true;
 }
 
-void Visibility::Mark(const TDepthGrid::Value* depths, int width, bool wrap, std::uint8_t* visible) const {
+void Visibility::Mark(const TDepthGrid::Value* depths, int width, bool wrap, std::uint8_t* visible, double* scratch) const {
     if (width <= 0) return;
     const int nearest = *std::min_element(depths, depths + width);
     // Every line of sight from the row comes nearer by at least the nearest
@@ -51,18 +51,18 @@ void Visibility::Mark(const TDepthGrid::Value* depths, int width, bool wrap, std
     constexpr double kMargin = 0.5;
     constexpr double kFar = 1e30;
     const double least = Approach(nearest);
-    std::vector<double> fromLeft(static_cast<std::size_t>(width));
+    double* const fromLeft = scratch;
     double reach = kFar;
     for (int round = wrap ? 2 : 1; round > 0; --round)
         for (int x = 0; x < width; ++x) {
-            fromLeft[static_cast<std::size_t>(x)] = reach;
+            fromLeft[x] = reach;
             reach = std::min(reach, static_cast<double>(depths[x])) + least;
         }
     reach = kFar;
     if (wrap)
         for (int x = width - 1; x >= 0; --x) reach = std::min(reach, static_cast<double>(depths[x])) + least;
     for (int x = width - 1; x >= 0; --x) {
-        const double bound = std::min(reach, fromLeft[static_cast<std::size_t>(x)]);
+        const double bound = std::min(reach, fromLeft[x]);
         visible[x] = bound >= depths[x] + kMargin || SeenByBoth(depths, width, wrap, nearest, x) ? 1 : 0;
         reach = std::min(reach, static_cast<double>(depths[x])) + least;
     }

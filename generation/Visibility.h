@@ -13,8 +13,9 @@ class Visibility {
 public:
     explicit Visibility(const TModule& module);
     // visible[x] = 1 when both eyes see the point of column x, else 0. With
-    // wrap the row continues across its sides, as a tile's does.
-    void Mark(const TDepthGrid::Value* depths, int width, bool wrap, std::uint8_t* visible) const;
+    // wrap the row continues across its sides, as a tile's does. scratch
+    // holds width values of the caller's, for the call to write.
+    void Mark(const TDepthGrid::Value* depths, int width, bool wrap, std::uint8_t* visible, double* scratch) const;
 
 private:
     // How much nearer, in depth, a line of sight from depth z comes for each

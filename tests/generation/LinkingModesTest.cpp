@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
 #include <map>
+#include <random>
 #include <set>
 #include <vector>
 
 #include "GenerationFixture.h"
+#include "Visibility.h"
 
 namespace {
 
@@ -59,6 +62,36 @@ protected:
         return true;
     }
 };
+
+// The engine's test, which passes most points by a bound before tracing
+// any line, against the lines traced for every point: on rows of steps,
+// slopes and noise, plain and round the sides.
+TEST_F(LinkingModesTest, VisibilityIsThatOfTheLinesOfSight) {
+    const int width = 300, height = 60;
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> jump(0, 400), step(0, 19), noise(-3, 3);
+    Prepare(width, height, [&](int x, int y) {
+        // Steps every few columns in some rows, gentle or steep slopes in
+        // others, each with a little noise.
+        const int kind = y % 3;
+        const int base = kind == 0 ? 200 + (x / (5 + y % 7)) % 2 * jump(random)
+                                   : 400 + static_cast<int>((kind == 1 ? 1.5 : 9.0) * std::sin(x / 9.0 + y) * 20);
+        return std::clamp(base + noise(random), 200, 600);
+    });
+    const Visibility visibility(module);
+    std::vector<std::uint8_t> visible(width);
+    std::vector<double> scratch(width);
+    int hidden = 0;
+    for (bool wrap : {false, true})
+        for (int y = 0; y < height; ++y) {
+            visibility.Mark(module.DepthGrid->Row(y), width, wrap, visible.data(), scratch.data());
+            for (int x = 0; x < width; ++x) {
+                ASSERT_EQ(visible[x] != 0, BothEyesSee(x, y, wrap)) << x << "," << y << (wrap ? " round the sides" : "");
+                hidden += visible[x] == 0;
+            }
+        }
+    EXPECT_GT(hidden, width * height / 10);
+}
 
 // A far background and a near bar with steep sides: the far points beside
 // the bar that one eye cannot see keep their pair's colours equal without the
