@@ -15,6 +15,12 @@ namespace fs = std::filesystem;
 
 using LinkingOptionsTest = CliTest;
 
+TEST_F(LinkingOptionsTest, HelpNamesThem) {
+    EXPECT_EQ(Run({"--help"}), 0);
+    for (const char* option : {"--hidden-surface", "--from-centre", "--oversample N", "--tileable"})
+        EXPECT_NE(out.str().find(option), std::string::npos) << option;
+}
+
 TEST_F(LinkingOptionsTest, MeaninglessValuesAndPairsAreRefused) {
     WritePicture(folder / "map.bmp", 200, 20, GreyRamp);
     const struct {
