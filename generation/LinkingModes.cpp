@@ -58,14 +58,20 @@ void ModeLinkedRow::Link(const TDepthGrid::Value* depths, int y) {
         const int next = same_[static_cast<std::size_t>(j)];
         root_[static_cast<std::size_t>(j)] = next == j ? j : root_[static_cast<std::size_t>(next)];
     }
-    if (cut > 0) {
-        for (int& root : root_) root = root < cells_ - cut ? root + cut : root - (cells_ - cut);
-        std::rotate(root_.begin(), root_.begin() + (cells_ - cut), root_.end());
-    }
     // A tile's texture lies in place at its sides, where it meets the next
     // tile, whatever cell each row starts from.
-    if (options.tileable) ChooseRootsNearest(0, true);
-    if (options.fromCentre) ChooseRootsNearest(centre_, false);
+    if (options.tileable) ChooseRootsNearest(cells_ - cut);
+    if (options.fromCentre) ChooseRootsNearest(centre_);
+    if (cut > 0) {
+        // Back from the row that starts at the cut to the picture's.
+        std::vector<int>& started = same_;
+        started.swap(root_);
+        for (int j = 0; j < cells_; ++j) {
+            const int from = j < cut ? j + cells_ - cut : j - cut;
+            const int root = started[static_cast<std::size_t>(from)];
+            root_[static_cast<std::size_t>(j)] = root < cells_ - cut ? root + cut : root - (cells_ - cut);
+        }
+    }
     const int shown = y % n;
     for (int x = 0; x < width; ++x) roots_[static_cast<std::size_t>(x)] = root_[static_cast<std::size_t>(x * n + shown)] / n;
 }
@@ -89,18 +95,20 @@ int ModeLinkedRow::Cut(int longest, int y) const {
     return longest + static_cast<int>(scattered % static_cast<std::uint64_t>(room));
 }
 
-void ModeLinkedRow::ChooseRootsNearest(int anchor, bool roundTheRow) {
-    // Each chain's cell nearest the anchor, kept at the chain's rightmost
-    // cell: nearer wins, and of two as near the right one.
-    const auto distance = [&](int j) {
-        const int d = std::abs(j - anchor);
-        return roundTheRow ? std::min(d, cells_ - d) : d;
-    };
-    std::vector<int>& best = same_;  // the links are no longer needed
-    for (int j = 0; j < cells_; ++j) best[static_cast<std::size_t>(j)] = -1;
+void ModeLinkedRow::ChooseRootsNearest(int anchor) {
+    // A chain runs through increasing cells, so its root is its last cell at
+    // or left of the anchor or its first right of it, whichever is nearer;
+    // of two as near, the right one.
+    std::vector<int>& atOrLeft = same_;   // the links are no longer needed
+    std::vector<int>& right = separations_;  // nor the separations
+    std::fill(atOrLeft.begin(), atOrLeft.end(), -1);
+    std::fill(right.begin(), right.end(), -1);
+    const int last = std::min(anchor, cells_ - 1);
+    for (int j = 0; j <= last; ++j) atOrLeft[static_cast<std::size_t>(root_[static_cast<std::size_t>(j)])] = j;
+    for (int j = cells_ - 1; j > anchor; --j) right[static_cast<std::size_t>(root_[static_cast<std::size_t>(j)])] = j;
     for (int j = 0; j < cells_; ++j) {
-        int& chosen = best[static_cast<std::size_t>(root_[static_cast<std::size_t>(j)])];
-        if (chosen < 0 || distance(j) <= distance(chosen)) chosen = j;
+        const int r = root_[static_cast<std::size_t>(j)];
+        const int left = atOrLeft[static_cast<std::size_t>(r)], next = right[static_cast<std::size_t>(r)];
+        root_[static_cast<std::size_t>(j)] = left < 0 || (next >= 0 && next - anchor <= anchor - left) ? next : left;
     }
-    for (int j = 0; j < cells_; ++j) root_[static_cast<std::size_t>(j)] = best[static_cast<std::size_t>(root_[static_cast<std::size_t>(j)])];
 }

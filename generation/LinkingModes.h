@@ -45,7 +45,7 @@ public:
 
 private:
     int Cut(int longest, int y) const;
-    void ChooseRootsNearest(int anchor, bool roundTheRow);
+    void ChooseRootsNearest(int anchor);
 
     const LinkingModes& modes_;
     int cells_, centre_;
