@@ -44,14 +44,18 @@ void ModeLinkedRow::Link(const TDepthGrid::Value* depths, int y) {
     const LinkingOptions& options = modes_.options_;
     const int n = options.oversample, width = modes_.width_;
     if (options.hiddenSurface) modes_.visibility_.Mark(depths, width, options.tileable, visible_.data(), visibilityScratch_.data());
-    int longest = 0;
-    for (int x = 0, j = 0; x < width; ++x) {
-        const bool linked = visible_.empty() || visible_[static_cast<std::size_t>(x)] != 0;
-        const int s = linked ? modes_.separation_(depths[x]) : NoLink(cells_);
-        if (linked) longest = std::max(longest, s);
-        for (int k = 0; k < n; ++k, ++j) separations_[static_cast<std::size_t>(j)] = s;
+    const bool allSeen = visible_.empty();
+    int* const separations = separations_.data();
+    if (n == 1) {
+        for (int x = 0; x < width; ++x)
+            separations[x] = allSeen || visible_[static_cast<std::size_t>(x)] != 0 ? modes_.separation_(depths[x]) : NoLink(cells_);
+    } else {
+        for (int x = 0, j = 0; x < width; ++x) {
+            const int s = allSeen || visible_[static_cast<std::size_t>(x)] != 0 ? modes_.separation_(depths[x]) : NoLink(cells_);
+            for (int k = 0; k < n; ++k, ++j) separations[j] = s;
+        }
     }
-    const int cut = options.tileable ? Cut(longest, y) : 0;
+    const int cut = options.tileable ? Cut(depths, y) : 0;
     if (cut > 0) std::rotate(separations_.begin(), separations_.begin() + cut, separations_.end());
     LinkRow(separations_.data(), cells_, same_.data());
     for (int j = cells_ - 1; j >= 0; --j) {
@@ -76,7 +80,7 @@ void ModeLinkedRow::Link(const TDepthGrid::Value* depths, int y) {
     for (int x = 0; x < width; ++x) roots_[static_cast<std::size_t>(x)] = root_[static_cast<std::size_t>(x * n + shown)] / n;
 }
 
-int ModeLinkedRow::Cut(int longest, int y) const {
+int ModeLinkedRow::Cut(const TDepthGrid::Value* depths, int y) const {
     // Linked all the way round, a row's chains would close into loops that,
     // unless its repeats add up to the width a whole number of times, merge
     // into a few: a few colours in stripes. So the row is linked as a plain
@@ -85,6 +89,8 @@ int ModeLinkedRow::Cut(int longest, int y) const {
     // holds, and the pairs across that cell are left free, as a plain row
     // leaves those across its sides. Each row has a cell of its own, so that
     // those free pairs scatter.
+    int longest = 0;
+    for (int x = 0; x < modes_.width_; ++x) longest = std::max(longest, modes_.separation_(depths[x]));
     const int room = cells_ - 2 * longest;
     if (room <= 0) return cells_ / 2;
     // The row number's bits mixed as SplitMix64 mixes its state.

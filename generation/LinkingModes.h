@@ -44,7 +44,7 @@ public:
     int Root(int x) const { return roots_[static_cast<std::size_t>(x)]; }
 
 private:
-    int Cut(int longest, int y) const;
+    int Cut(const TDepthGrid::Value* depths, int y) const;
     void ChooseRootsNearest(int anchor);
 
     const LinkingModes& modes_;
