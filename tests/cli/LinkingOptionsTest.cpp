@@ -65,7 +65,7 @@ TEST_F(LinkingOptionsTest, EachOptionChangesThePicture) {
     }
 }
 
-// A gentle ramp rises in whole-pixel steps of its separation: the relief
+// A gentle ramp, in random dots and in a texture, rises in whole-pixel steps of its separation: the relief
 // revealed from it, averaged down each column, takes as many levels as the
 // ramp has separations. With sub-pixel separations the repeats at each
 // column mix the two whole distances around the true one in proportion, row
@@ -73,6 +73,7 @@ TEST_F(LinkingOptionsTest, EachOptionChangesThePicture) {
 TEST_F(LinkingOptionsTest, OversamplingRevealsMoreLevelsOnAGentleRamp) {
     const int width = 600, height = 120;
     WritePicture(folder / "ramp.bmp", width, height, GreyRamp);
+    WritePicture(folder / "texture.bmp", 100, height);
     const auto levels = [&](std::vector<const char*> options) {
         std::vector<const char*> args = {"--quality", "30", "ramp.bmp", "s.png"};
         args.insert(args.begin(), options.begin(), options.end());
@@ -89,9 +90,16 @@ TEST_F(LinkingOptionsTest, OversamplingRevealsMoreLevelsOnAGentleRamp) {
         }
         return found.size();
     };
-    const std::size_t whole = levels({}), finer = levels({"--oversample", "4"});
-    // Measured: 6 and 21.
-    EXPECT_GE(finer, 2 * whole);
+    for (bool textured : {false, true}) {
+        SCOPED_TRACE(textured ? "textured" : "random dots");
+        std::vector<const char*> options;
+        if (textured) options = {"--texture", "texture.bmp"};
+        const std::size_t whole = levels(options);
+        options.insert(options.end(), {"--oversample", "4"});
+        const std::size_t finer = levels(options);
+        // Measured: 6 and 21, on random dots and on the texture alike.
+        EXPECT_GE(finer, 2 * whole);
+    }
 }
 
 }  // namespace
