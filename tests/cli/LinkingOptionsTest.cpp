@@ -65,9 +65,9 @@ TEST_F(LinkingOptionsTest, EachOptionChangesThePicture) {
     }
 }
 
-// A gentle ramp, in random dots and in a texture, rises in whole-pixel steps of its separation: the relief
-// revealed from it, averaged down each column, takes as many levels as the
-// ramp has separations. With sub-pixel separations the repeats at each
+// A gentle ramp, in random dots and in a texture, rises in whole-pixel steps
+// of its separation: the relief revealed from it, averaged down each column,
+// takes as many levels as the ramp has separations. With sub-pixel separations the repeats at each
 // column mix the two whole distances around the true one in proportion, row
 // by row, and the columns' averages take many more levels.
 TEST_F(LinkingOptionsTest, OversamplingRevealsMoreLevelsOnAGentleRamp) {
