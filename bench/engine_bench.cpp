@@ -135,6 +135,7 @@ void GenerateTextured(benchmark::State& state) {
     SetPixels(state);
 }
 
+<<<<<<< HEAD
 // The same texture tiled from a shifted start, each of its pixels 3 × 3.
 void GenerateTexturedPatterned(benchmark::State& state) {
     Prepared p(true);
@@ -142,10 +143,34 @@ void GenerateTexturedPatterned(benchmark::State& state) {
     p.module.Pattern.layout.shiftX = 37;
     p.module.Pattern.layout.shiftY = 11;
     p.module.Pattern.layout.magnify = 3;
+=======
+// The generators with the linking's options, beside the plain ones above:
+// each at most twice their time, --oversample N at most N times.
+LinkingOptions Options(const std::string& name) {
+    LinkingOptions options;
+    options.hiddenSurface = name == "hidden-surface";
+    options.fromCentre = name == "from-centre";
+    options.tileable = name == "tileable";
+    if (name.rfind("oversample-", 0) == 0) options.oversample = std::stoi(name.substr(11));
+    return options;
+}
+
+void GenerateRandomDotLinked(benchmark::State& state, const std::string& option) {
+    Prepared p(true);
+    p.module.Linking = Options(option);
+    for (auto _ : state) p.module.GenerateRandomDot();
+    SetPixels(state);
+}
+
+void GenerateTexturedLinked(benchmark::State& state, const std::string& option) {
+    Prepared p(true);
+    p.module.Linking = Options(option);
+>>>>>>> link22
     for (auto _ : state) p.module.GenerateTextured();
     SetPixels(state);
 }
 
+<<<<<<< HEAD
 // The colour depth map painted on the relief of the grey one.
 void GenerateTextureMapped(benchmark::State& state) {
     Prepared p(true);
@@ -154,6 +179,8 @@ void GenerateTextureMapped(benchmark::State& state) {
     SetPixels(state);
 }
 
+=======
+>>>>>>> link22
 void Save(benchmark::State& state) {
     Prepared p(false);
     const std::string result = Folder() + "/result.bmp";
@@ -169,13 +196,14 @@ void Save(benchmark::State& state) {
 
 // The run as the command line makes it, from the file to the saved result,
 // fresh memory included.
-void WholeRun(benchmark::State& state, bool textured) {
+void WholeRun(benchmark::State& state, bool textured, const LinkingOptions& linking = {}) {
     const std::string result = Folder() + "/run.bmp";
     TModule module(nullptr);
     module.DepthMapPath = DepthMapFile();
     module.ResultPath = result;
     module.ImageWidth = module.ImageHeight = Size();
     module.UseTexture = textured;
+    module.Linking = linking;
     if (textured) LoadBitmapFile(TextureFile(), module.Texture);
     SilentProgress progress;
     for (auto _ : state) {
@@ -188,14 +216,30 @@ void WholeRun(benchmark::State& state, bool textured) {
 }
 void RunRandomDot(benchmark::State& state) { WholeRun(state, false); }
 void RunTextured(benchmark::State& state) { WholeRun(state, true); }
+void RunRandomDotLinked(benchmark::State& state, const std::string& option) { WholeRun(state, false, Options(option)); }
+void RunTexturedLinked(benchmark::State& state, const std::string& option) { WholeRun(state, true, Options(option)); }
 
 BENCHMARK(Load)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(ProcessDepthMap)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(ProcessColourDepthMap)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(GenerateRandomDot)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(GenerateTextured)->Unit(benchmark::kMillisecond)->UseRealTime();
+<<<<<<< HEAD
 BENCHMARK(GenerateTexturedPatterned)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(GenerateTextureMapped)->Unit(benchmark::kMillisecond)->UseRealTime();
+=======
+#define LINKED(option)                                                                                   \
+    BENCHMARK_CAPTURE(GenerateRandomDotLinked, option, #option)->Unit(benchmark::kMillisecond)->UseRealTime(); \
+    BENCHMARK_CAPTURE(GenerateTexturedLinked, option, #option)->Unit(benchmark::kMillisecond)->UseRealTime(); \
+    BENCHMARK_CAPTURE(RunRandomDotLinked, option, #option)->Unit(benchmark::kMillisecond)->UseRealTime();      \
+    BENCHMARK_CAPTURE(RunTexturedLinked, option, #option)->Unit(benchmark::kMillisecond)->UseRealTime()
+LINKED(hidden-surface);
+LINKED(from-centre);
+LINKED(oversample-2);
+LINKED(oversample-8);
+LINKED(tileable);
+#undef LINKED
+>>>>>>> link22
 BENCHMARK(Save)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(RunRandomDot)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(RunTextured)->Unit(benchmark::kMillisecond)->UseRealTime();

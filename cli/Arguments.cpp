@@ -12,6 +12,7 @@ namespace {
 int ValuesOf(const AnsiString& option) {
     if (option == "--reveal") return 2;
     if (option == "--animation" || option == "--frame-ms") return 1;
+    if (option == "--oversample") return 1;
     if (option == "--quality" || option == "--texture" || option == "--out-dir" || option == "--format") return 1;
     return MakerOptionValues(option).value_or(0);
 }
@@ -27,13 +28,31 @@ void TakeQuality(const AnsiString& value, Arguments& args, std::vector<AnsiStrin
         problems.push_back("--quality: нужно целое число от 10 до 400, а не \"" + value + "\"");
 }
 
+// The linking's switches; false when arg is none of them.
+bool TakeLinkingSwitch(const AnsiString& arg, LinkingOptions& linking) {
+    if (arg == "--hidden-surface") return linking.hiddenSurface = true;
+    if (arg == "--from-centre") return linking.fromCentre = true;
+    if (arg == "--tileable") return linking.tileable = true;
+    return false;
+}
+
+void TakeOversample(const AnsiString& value, LinkingOptions& linking, std::vector<AnsiString>& problems) {
+    try {
+        linking.oversample = StrToInt(value);
+    } catch (const Exception&) {
+        linking.oversample = 0;
+    }
+    if (linking.oversample < kMinOversample || linking.oversample > kMaxOversample)
+        problems.push_back("--oversample: нужно целое число от 2 до 8, а не \"" + value + "\"");
+}
+
 // What the arguments ask for must fit together.
 void CheckCombination(const Arguments& args, std::vector<AnsiString>& problems) {
     CheckAnimation(args.animation, args.Frames(), args.files.size(), problems);
     if (args.Reveal()) {
         if (!args.files.empty() || args.qualityGiven || args.texture || args.crossEyed || args.guides ||
             args.outDir || args.formatGiven || args.pattern.Given() || args.maker.DotsGiven() ||
-            args.maker.GeometryGiven() || args.maker.GuidesGiven())
+            args.maker.GeometryGiven() || args.maker.GuidesGiven() || !args.linking.Plain())
             problems.push_back("--reveal берёт только STEREOGRAM и OUT, без других файлов и параметров");
         return;
     }
@@ -43,6 +62,12 @@ void CheckCombination(const Arguments& args, std::vector<AnsiString>& problems) 
     CheckPatternCombination(args.pattern, args.texture.has_value(), problems);
     if (args.pattern.textureMap && (args.maker.dots || args.maker.palette))
         problems.push_back("--texture-map не используется с --dots и --palette: цвета рельефа даёт карта цветов");
+    if (args.linking.tileable && args.linking.fromCentre)
+        problems.push_back("--tileable и --from-centre вместе не работают: у бесшовной полосы нет середины, "
+                           "от которой расходились бы связи");
+    if (args.pattern.textureMap && !args.linking.Plain())
+        problems.push_back("--texture-map связывает точки только обычным способом: без --hidden-surface, "
+                           "--from-centre, --oversample и --tileable");
     if (args.Frames()) {
         if (args.files.empty()) problems.push_back("после --out-dir нужна хотя бы одна карта глубины");
     } else if (args.files.size() != 2) {
@@ -77,6 +102,8 @@ std::vector<AnsiString> ParseArguments(int argc, const char* const* argv, Argume
             TakePatternOption(arg, patternValues > 0 ? AnsiString(argv[++i]) : AnsiString(), args.pattern, problems);
         } else if (MakerOptionValues(arg) == 0) {
             TakeMakerOption(arg, AnsiString(), args.maker, problems);
+        } else if (TakeLinkingSwitch(arg, args.linking)) {
+            // taken into args.linking
         } else if (values > 0) {
             if (i + values >= argc) {
                 problems.push_back("после " + arg + (values == 1 ? " нужно значение" : " нужны два файла"));
@@ -87,6 +114,8 @@ std::vector<AnsiString> ParseArguments(int argc, const char* const* argv, Argume
                 TakeQuality(value, args, problems);
             } else if (arg == "--texture") {
                 args.texture = value;
+            } else if (arg == "--oversample") {
+                TakeOversample(value, args.linking, problems);
             } else if (arg == "--out-dir") {
                 args.outDir = value;
             } else if (arg == "--format") {

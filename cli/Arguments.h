@@ -7,6 +7,7 @@
 #include "AnsiString.h"
 #include "PatternArguments.h"
 #include "MakerOptions.h"
+#include "LinkingOptions.h"
 
 constexpr int kMinQuality = 10, kMaxQuality = 400;
 
@@ -21,6 +22,7 @@ struct Arguments {
     bool formatGiven = false;
     std::optional<AnsiString> revealFrom, revealTo;
     PatternArguments pattern;  // --tile, --texture-shift, --magnify, --texture-map
+    LinkingOptions linking;  // --hidden-surface, --from-centre, --oversample, --tileable
     std::vector<AnsiString> files;
     bool help = false;
     MakerOptions maker;

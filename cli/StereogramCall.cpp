@@ -125,6 +125,7 @@ CallOutcome MakeStereogram(const Arguments& args, const AnsiString& depthMap, co
 
     TModule module(nullptr);
     module.Quality = args.quality;
+    module.Linking = args.linking;
     module.Options = args.maker.Run();
     PictureFiles::Loader load = LoadAnyPicture;
     if (fromInput) {

@@ -13,6 +13,7 @@
 #include "Component.h"
 #include "GenerationProgress.h"
 #include "DepthGrid.h"
+#include "LinkingOptions.h"
 #include "PatternOptions.h"
 #include "RunOptions.h"
 
@@ -68,6 +69,7 @@ public:
     PictureFiles Files;
     PatternOptions Pattern;  // the texture's tiling, shift and size, the colours on the relief
     RunOptions Options;  // the run's geometry and dots
+    LinkingOptions Linking;  // the plain linking unless the command line asks for more
 
     void ProcessDepthMap();
     int PixelDepth(int x, int y);

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "Data.h"
+#include "LinkingModes.h"
 #include "ParallelBands.h"
 #include "Random.h"
 #include "ResultRows.h"
@@ -31,6 +32,7 @@ COLORREF DrawDot(RandomSequence& random, const RunOptions& options) {
 void TModule::GenerateRandomDot() {
     const int width = ImageWidth, height = ImageHeight;
     const SeparationTable separation(*this);
+    const std::optional<LinkingModes> modes = LinkingModes::Of(*this);
     // Rows depend on each other only through the sequence: row y takes draws
     // y·W + 1 … (y + 1)·W, so each band starts from the state skipped ahead.
     const RandomSequence start = ProgramRandom();
@@ -38,12 +40,19 @@ void TModule::GenerateRandomDot() {
         RandomSequence random = start;
         random.Skip(static_cast<std::uint64_t>(begin) * width);
         std::vector<int> same(width);
+        std::optional<ModeLinkedRow> linked;
+        if (modes) linked.emplace(*modes);
         std::vector<COLORREF> drawn(width), colors(width);
         for (int y = begin; y < end; ++y) {
             // Every column draws its colour before any linking, root or not.
             for (int x = 0; x < width; ++x) drawn[x] = DrawDot(random, Options);
-            LinkDepthRow(separation, DepthGrid->Row(y), width, same.data());
-            for (int x = width - 1; x >= 0; --x) colors[x] = same[x] == x ? drawn[x] : colors[same[x]];
+            if (linked) {
+                linked->Link(DepthGrid->Row(y), y);
+                for (int x = 0; x < width; ++x) colors[x] = drawn[linked->Root(x)];
+            } else {
+                LinkDepthRow(separation, DepthGrid->Row(y), width, same.data());
+                for (int x = width - 1; x >= 0; --x) colors[x] = same[x] == x ? drawn[x] : colors[same[x]];
+            }
             WriteRow(colors.data(), width, Stereogram->ScanLine(y));
         }
     });

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Data.h"
+#include "LinkingModes.h"
 #include "ParallelBands.h"
 #include "Random.h"
 #include "ResultRows.h"
@@ -93,10 +94,21 @@ void TModule::GenerateTextured() {
         if (rowLeftmostLink[y] != kNoLink) lastLinked = rowLeftmostLink[y];
     }
 
+    const std::optional<LinkingModes> modes = LinkingModes::Of(*this);
     ForEachBand(height, RowsPerBand(width), [&](int begin, int end) {
         std::vector<int> same(width);
         std::vector<COLORREF> colors(width);
+        std::optional<ModeLinkedRow> linked;
+        if (modes) linked.emplace(*modes);
         for (int y = begin; y < end; ++y) {
+            if (linked) {
+                // Every root samples the texture at its own column.
+                linked->Link(DepthGrid->Row(y), y);
+                const TextureRow sample(texture, y);
+                for (int x = 0; x < width; ++x) colors[x] = sample(linked->Root(x) % period[y]);
+                WriteRow(colors.data(), width, Stereogram->ScanLine(y));
+                continue;
+            }
             LinkDepthRow(separation, DepthGrid->Row(y), width, same.data());
             const TextureRow sample = sampling.Row(y);
             int lastLinkedColumn = lastLinkedAtStart[y];

@@ -5,7 +5,9 @@
 # texture as it is, shifted, shifted and tiled, and magnified, each with its
 # relief revealed; a colour picture drawn here from the cup's depth map,
 # painted on its relief, revealed too; all as PNG; and an animation of the
-# cup at half size sliding to the right, from maps that Netpbm shifts.
+# cup at half size sliding to the right, from maps that Netpbm shifts;
+# then the linking's options, each beside the picture without it and with the
+# relief revealed from it.
 #
 # usage: tools/beyond-images.sh [BIN_DIR [OUT_DIR]]
 #   BIN_DIR defaults to build/bin, OUT_DIR to docs/beyond.
@@ -62,4 +64,21 @@ for step in 0 1 2 3 4 5 6 7; do
 done
 "$stereogram" --quality 120 --out-dir "$frames/out" --animation "$out_dir/cup-animation.png" --frame-ms 150 \
   "$frames"/cup?.bmp 2>/dev/null
+
+# The linking's options: hidden surfaces and tiles on the cup's random dots,
+# the linking from the centre on its texture, sub-pixel separations on the
+# gentle slopes of the sphere at a shallow depth.
+sphere=$bin_dir/deepmaps/sphere.bmp
+draw() {  # NAME OPTIONS...: the stereogram NAME.png and its relief NAME-revealed.png
+    local name=$1
+    shift
+    "$stereogram" "$@" "$out_dir/$name.png" >/dev/null
+    "$stereogram" --reveal "$out_dir/$name.png" "$out_dir/$name-revealed.png" >/dev/null
+}
+draw cup-hidden-surface --quality 120 --hidden-surface "$map"
+draw cup-tileable --quality 120 --tileable "$map"
+draw cup-textured-tileable --quality 120 --texture "$texture" --tileable "$map"
+draw cup-textured-from-centre --quality 120 --texture "$texture" --from-centre "$map"
+draw sphere --quality 30 "$sphere"
+draw sphere-oversample --quality 30 --oversample 4 "$sphere"
 echo "The pictures are in $out_dir"
