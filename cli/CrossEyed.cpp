@@ -1,7 +1,6 @@
 #include "CrossEyed.h"
 
 #include "ParallelBands.h"
-#include "PictureLoader.h"
 
 void InvertColours(TBitmap& bitmap) {
     BitmapImage* const image = bitmap.Handle();

@@ -9,8 +9,8 @@
 #include <utility>
 
 #include "Files.h"
-#include "PngWriter.h"
 #include "Random.h"
+#include "ResultFiles.h"
 #include "StereogramCall.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "Files.h"
 #include "PictureLoader.h"
 #include "PictureProblems.h"
-#include "PngWriter.h"
+#include "ResultFiles.h"
 #include "Reveal.h"
 #include "StereogramCall.h"
 

@@ -18,12 +18,21 @@
 #include "PaletteColours.h"
 #include "PictureLoader.h"
 #include "PictureProblems.h"
-#include "PngWriter.h"
 #include "Random.h"
+#include "ResultFiles.h"
 #include "StandardStreams.h"
 #include "SystemError.h"
 
 namespace {
+
+// Why the depth map cannot be read: its file's problem, or for "-" what
+// standard input held.
+AnsiString DepthMapProblem(const AnsiString& path) {
+    if (path != kStandardStream) return PictureProblem(path);
+    const std::vector<std::uint8_t>& bytes = StandardInputBytes();
+    return "  стандартный ввод: " +
+           (bytes.empty() ? AnsiString("пуст") : PictureBytesProblem(bytes.data(), bytes.size(), false));
+}
 
 // The --palette picture's colours into the module, or the lines that say
 // why it gives none.
@@ -158,12 +167,7 @@ CallOutcome MakeStereogram(const Arguments& args, const AnsiString& depthMap, co
         std::unique_ptr<TBitmap> marked;
         if (guides) marked = WithGuides(stereogram, FarthestSeparation(module), marks);
         const TBitmap& picture = marked ? *marked : stereogram;
-        if (!formBmp)
-            SaveResultFile(file, picture);
-        else if (*formBmp)
-            SaveBitmapFile(file, picture);
-        else
-            file.Write([&picture](const ByteSink& sink) { WritePng(picture, sink); });
+        SaveResultFile(file, picture, formBmp.value_or(SavesBmp(file.Path())));
     };
 
     try {

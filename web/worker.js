@@ -136,16 +136,18 @@ function removeFiles(engine, names) {
 }
 
 // One call of the engine on the files written for it; its result read back.
+// Each input is a file chosen on the page, or null: a name that leads nowhere.
 async function run(engine, inputs, call, result) {
-  const names = [];
+  const names = {};
   try {
     for (const [name, file] of Object.entries(inputs)) {
-      if (!file) continue;
-      engine.FS.writeFile(name, await engineBytes(file));
-      names.push(name);
+      names[name] = file ? file.name : "(не выбрана)";
+      if (file) engine.FS.writeFile(name, await engineBytes(file));
     }
     const status = call();
-    const message = engine.UTF8ToString(engine._PageMessage());
+    // The lines name the user's files, not the module's copies of them.
+    let message = engine.UTF8ToString(engine._PageMessage());
+    for (const [name, shownAs] of Object.entries(names)) message = message.replaceAll(name, shownAs);
     if (status !== 0) return { status, message };
     const bmp = engine.FS.readFile(result);
     const image = pixelsOfBmp(bmp);
@@ -158,7 +160,7 @@ async function run(engine, inputs, call, result) {
     const outOfMemory = error instanceof RangeError || /memory/i.test(String(error));
     return { status: 1, message: outOfMemory ? "stereogram: Out of memory\n" : `stereogram: ${error}\n` };
   } finally {
-    removeFiles(engine, names.concat([result]));
+    removeFiles(engine, Object.keys(names).concat([result]));
   }
 }
 
@@ -176,7 +178,9 @@ onmessage = async ({ data }) => {
     // A texture asked for and not chosen is a name that leads nowhere, as
     // --texture with a missing file.
     const texturePath = useTexture ? "/page/texture" : "";
-    answer = await run(engine, { "/page/depth-map": depthMap, "/page/texture": useTexture && texture }, () =>
+    const inputs = { "/page/depth-map": depthMap };
+    if (useTexture) inputs["/page/texture"] = texture || null;
+    answer = await run(engine, inputs, () =>
       engine.ccall("MakePageStereogram", "number",
         ["string", "string", "string", "number", "boolean", "boolean"],
         ["/page/depth-map", texturePath, "/page/result.bmp", quality, crossEyed, guides]),

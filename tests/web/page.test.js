@@ -23,9 +23,16 @@ function commandLine(args, name = "result.bmp") {
   return fs.readFileSync(result);
 }
 
-// The command line's lines on standard error for a call it refuses.
+// The command line's lines on standard error for a call it refuses, its
+// files named as the page names them: by their names alone, a texture asked
+// for and not chosen as "(не выбрана)".
 function commandLineProblems(args) {
-  const run = spawnSync(path.join(bin, "stereogram"), [...args, path.join(scratch, "refused.bmp")], { encoding: "utf8" });
+  const named = args.map((arg) => (arg.startsWith("--") ? arg : path.basename(arg)));
+  for (const arg of args) {
+    const copy = path.join(scratch, path.basename(arg));
+    if (!arg.startsWith("--") && fs.existsSync(arg) && !fs.existsSync(copy)) fs.copyFileSync(arg, copy);
+  }
+  const run = spawnSync(path.join(bin, "stereogram"), [...named, "refused.bmp"], { cwd: scratch, encoding: "utf8" });
   assert.notEqual(run.status, 0);
   return run.stderr.split("\n").filter((line) => line !== "");
 }
@@ -135,15 +142,19 @@ test("damaged and missing files get the command line's lines, and the page stays
   execFileSync("convert", [cup, png]);
   const cases = [
     ["a damaged BMP", scratchFile("damaged.bmp", fs.readFileSync(cup).subarray(0, 4000)), []],
-    ["a damaged PNG", scratchFile("damaged.png", fs.readFileSync(png).subarray(0, 3000)), []],
-    ["a texture asked for and not chosen", cup, ["--texture", path.join(scratch, "none.bmp")]],
+    // The browser decodes PNG and JPEG: what it cannot read, it says so itself.
+    ["a damaged PNG", scratchFile("damaged.png", fs.readFileSync(png).subarray(0, 3000)), [],
+      "  damaged.png: браузер не прочёл эту картинку"],
+    ["a texture asked for and not chosen", cup, ["--texture", "(не выбрана)"]],
   ];
   const page = await openPage(chrome.browser, server.url);
-  for (const [what, map, flags] of cases) {
+  for (const [what, map, flags, pageReason] of cases) {
     await page.setInputFiles("#depth-map", map);
     await page.setChecked("#use-texture", flags.length > 0);
     await startAndWait(page);
-    assert.deepEqual(await errors(page), commandLineProblems([...flags, map]), what);
+    const expected = commandLineProblems([...flags, map]);
+    if (pageReason) expected[expected.findIndex((line) => line.startsWith("  "))] = pageReason;
+    assert.deepEqual(await errors(page), expected, what);
   }
   await page.setChecked("#use-texture", false);
   await page.setInputFiles("#depth-map", cup);

@@ -13,8 +13,9 @@
 // Indented, to follow its role's line in a list.
 AnsiString PictureProblem(const AnsiString& path);
 
-// The same for a depth map, which "-" reads from standard input.
-AnsiString DepthMapProblem(const AnsiString& path);
-
 // The reason alone for the file's bytes; mayBeTga as the loader takes it.
+// Each front that links its own picture forms says it for them.
 AnsiString PictureBytesProblem(const std::uint8_t* data, std::size_t size, bool mayBeTga);
+
+// The reason alone for bytes that start as a BMP.
+AnsiString BmpProblem(const std::uint8_t* data, std::size_t size);

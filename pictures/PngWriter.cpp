@@ -9,7 +9,6 @@
 #include "AtomicSave.h"
 #include "Data.h"
 #include "Exception.h"
-#include "Files.h"
 #include "ParallelBands.h"
 
 namespace {
@@ -305,11 +304,4 @@ void WritePng(const TBitmap& bitmap, const ByteSink& sink) {
     PngEncoder encoder(bitmap.Width(), bitmap.Height(), sink);
     encoder.AddRows(bitmap, 0, bitmap.Height());
     encoder.Finish();
-}
-
-bool SavesBmp(const AnsiString& path) { return !HasExtension(path, ".png"); }
-
-void SaveResultFile(AtomicSave& file, const TBitmap& bitmap) {
-    if (SavesBmp(file.Path())) return SaveBitmapFile(file, bitmap);
-    file.Write([&bitmap](const ByteSink& sink) { WritePng(bitmap, sink); });
 }
