@@ -1,8 +1,7 @@
 #include "AnimationOptions.h"
 
-#include "Exception.h"
 #include "Files.h"
-#include "NumberText.h"
+#include "OptionValues.h"
 
 void TakeAnimationOption(const AnsiString& option, const AnsiString& value, AnimationOptions& animation,
                          std::vector<AnsiString>& problems) {
@@ -14,13 +13,9 @@ void TakeAnimationOption(const AnsiString& option, const AnsiString& value, Anim
         return;
     }
     animation.frameMsGiven = true;
-    try {
-        animation.frameMs = StrToInt(value);
-    } catch (const Exception&) {
-        animation.frameMs = kMinFrameMs - 1;
-    }
-    if (animation.frameMs < kMinFrameMs || animation.frameMs > kMaxFrameMs)
-        problems.push_back("--frame-ms: нужно целое число от 10 до 10000, а не \"" + value + "\"");
+    const std::optional<int> frameMs = WholeNumberBetween(value, kMinFrameMs, kMaxFrameMs);
+    animation.frameMs = frameMs.value_or(kMinFrameMs - 1);
+    if (!frameMs) problems.push_back(BadValue("--frame-ms", "целое число от 10 до 10000", value));
 }
 
 void CheckAnimation(const AnimationOptions& animation, bool frames, std::size_t maps,

@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "Exception.h"
-#include "NumberText.h"
+#include "OptionValues.h"
 
 namespace {
 
@@ -19,13 +18,9 @@ int ValuesOf(const AnsiString& option) {
 
 void TakeQuality(const AnsiString& value, Arguments& args, std::vector<AnsiString>& problems) {
     args.qualityGiven = true;
-    try {
-        args.quality = StrToInt(value);
-    } catch (const Exception&) {
-        args.quality = kMinQuality - 1;
-    }
-    if (args.quality < kMinQuality || args.quality > kMaxQuality)
-        problems.push_back("--quality: нужно целое число от 10 до 400, а не \"" + value + "\"");
+    const std::optional<int> quality = WholeNumberBetween(value, kMinQuality, kMaxQuality);
+    args.quality = quality.value_or(kMinQuality - 1);
+    if (!quality) problems.push_back(BadValue("--quality", "целое число от 10 до 400", value));
 }
 
 // The linking's switches; false when arg is none of them.
@@ -37,13 +32,9 @@ bool TakeLinkingSwitch(const AnsiString& arg, LinkingOptions& linking) {
 }
 
 void TakeOversample(const AnsiString& value, LinkingOptions& linking, std::vector<AnsiString>& problems) {
-    try {
-        linking.oversample = StrToInt(value);
-    } catch (const Exception&) {
-        linking.oversample = 0;
-    }
-    if (linking.oversample < kMinOversample || linking.oversample > kMaxOversample)
-        problems.push_back("--oversample: нужно целое число от 2 до 8, а не \"" + value + "\"");
+    const std::optional<int> oversample = WholeNumberBetween(value, kMinOversample, kMaxOversample);
+    linking.oversample = oversample.value_or(0);
+    if (!oversample) problems.push_back(BadValue("--oversample", "целое число от 2 до 8", value));
 }
 
 // What the arguments ask for must fit together.

@@ -3,6 +3,8 @@
 #include <cctype>
 #include <cmath>
 
+#include "OptionValues.h"
+
 namespace {
 
 constexpr int kMaxFractionDigits = 6;
@@ -40,17 +42,6 @@ std::optional<Decimal> DecimalBetween(const AnsiString& text, std::uint64_t low,
     return value;
 }
 
-// A whole number from low to high, digits only, or nothing.
-std::optional<std::uint32_t> WholeBetween(const AnsiString& text, std::uint32_t low, std::uint32_t high) {
-    const std::optional<Decimal> value = ReadDecimal(text);
-    if (!value || value->scale != 1 || text.find_first_of(".,") != AnsiString::npos || value->digits < low ||
-        value->digits > high)
-        return std::nullopt;
-    return static_cast<std::uint32_t>(value->digits);
-}
-
-AnsiString Quoted(const AnsiString& value) { return "\"" + value + "\""; }
-
 }  // namespace
 
 RunOptions MakerOptions::Run() const {
@@ -73,15 +64,13 @@ std::optional<int> MakerOptionValues(const AnsiString& option) {
 
 void TakeMakerOption(const AnsiString& option, const AnsiString& value, MakerOptions& options,
                      std::vector<AnsiString>& problems) {
-    const auto refuse = [&](const char* wanted) {
-        problems.push_back(option + ": нужно " + wanted + ", а не " + Quoted(value));
-    };
+    const auto refuse = [&](const char* wanted) { problems.push_back(BadValue(option, wanted, value)); };
     if (option == "--guides-bottom") {
         options.guidesBottom = true;
     } else if (option == "--quiet") {
         options.quiet = true;
     } else if (option == "--seed") {
-        options.seed = WholeBetween(value, 0, kMaxSeed);
+        options.seed = WholeNumberBetween(value, 0, kMaxSeed);
         if (!options.seed) refuse("целое число от 0 до 2147483647");
     } else if (option == "--dots") {
         if (value == "colour")
@@ -111,8 +100,8 @@ void TakeMakerOption(const AnsiString& option, const AnsiString& value, MakerOpt
         else
             refuse("число от 5 до 200 (см)");
     } else if (option == "--guide-size") {
-        if (const std::optional<std::uint32_t> size = WholeBetween(value, kMinGuideSize, kMaxGuideSize))
-            options.guideSize = static_cast<int>(*size);
+        if (const std::optional<int> size = WholeNumberBetween(value, kMinGuideSize, kMaxGuideSize))
+            options.guideSize = *size;
         else
             refuse("целое число от 1 до 64 (пикселей)");
     }

@@ -1,21 +1,8 @@
 #include "PatternArguments.h"
 
-#include "Exception.h"
-#include "NumberText.h"
+#include <climits>
 
-namespace {
-
-// A whole number of at least `low`, or nothing.
-std::optional<int> WholeNumber(const AnsiString& text, int low) {
-    try {
-        const int value = StrToInt(text);
-        if (value >= low) return value;
-    } catch (const Exception&) {
-    }
-    return std::nullopt;
-}
-
-}  // namespace
+#include "OptionValues.h"
 
 void PatternArguments::ApplyTo(PatternOptions& pattern) const {
     pattern.layout.tile = tile;
@@ -36,18 +23,17 @@ void TakePatternOption(const AnsiString& option, const AnsiString& value, Patter
         pattern.tile = true;
     } else if (option == "--texture-shift") {
         const std::size_t comma = value.find(',');
-        const std::optional<int> x = comma == AnsiString::npos ? std::nullopt : WholeNumber(value.substr(0, comma), 0);
-        const std::optional<int> y = comma == AnsiString::npos ? std::nullopt : WholeNumber(value.substr(comma + 1), 0);
+        const std::optional<int> x = comma == AnsiString::npos ? std::nullopt : WholeNumberBetween(value.substr(0, comma), 0, INT_MAX);
+        const std::optional<int> y = comma == AnsiString::npos ? std::nullopt : WholeNumberBetween(value.substr(comma + 1), 0, INT_MAX);
         if (x && y) {
             pattern.shiftX = x;
             pattern.shiftY = y;
         } else {
-            problems.push_back("--texture-shift: нужно X,Y - два целых числа от 0, а не \"" + value + "\"");
+            problems.push_back(BadValue("--texture-shift", "X,Y - два целых числа от 0", value));
         }
     } else if (option == "--magnify") {
-        pattern.magnify = WholeNumber(value, kMinMagnify);
-        if (!pattern.magnify || *pattern.magnify > kMaxMagnify)
-            problems.push_back("--magnify: нужно целое число от 1 до 16, а не \"" + value + "\"");
+        pattern.magnify = WholeNumberBetween(value, kMinMagnify, kMaxMagnify);
+        if (!pattern.magnify) problems.push_back(BadValue("--magnify", "целое число от 1 до 16", value));
     } else {
         pattern.textureMap = value;
     }
