@@ -166,7 +166,9 @@ TEST_F(InterruptedSaveTest, FileSizeLimitIsAWriteError) {
             });
             EXPECT_EQ(report, "exit 1, stereogram: Stream write error\n  " + result + ": файл больше допустимого размера\n");
             EXPECT_EQ(Listing(folder), earlierResult ? "map.bmp r.bmp" : "map.bmp");
-            if (earlierResult) EXPECT_EQ(ReadBytes(folder / "r.bmp"), earlier);
+            if (earlierResult) {
+                EXPECT_EQ(ReadBytes(folder / "r.bmp"), earlier);
+            }
         }
     }
 }
