@@ -135,7 +135,6 @@ void GenerateTextured(benchmark::State& state) {
     SetPixels(state);
 }
 
-<<<<<<< HEAD
 // The same texture tiled from a shifted start, each of its pixels 3 × 3.
 void GenerateTexturedPatterned(benchmark::State& state) {
     Prepared p(true);
@@ -143,7 +142,18 @@ void GenerateTexturedPatterned(benchmark::State& state) {
     p.module.Pattern.layout.shiftX = 37;
     p.module.Pattern.layout.shiftY = 11;
     p.module.Pattern.layout.magnify = 3;
-=======
+    for (auto _ : state) p.module.GenerateTextured();
+    SetPixels(state);
+}
+
+// The colour depth map painted on the relief of the grey one.
+void GenerateTextureMapped(benchmark::State& state) {
+    Prepared p(true);
+    LoadBitmapFile(ColourDepthMapFile(), p.module.Pattern.textureMap);
+    for (auto _ : state) GenerateTextureMapped(p.module);
+    SetPixels(state);
+}
+
 // The generators with the linking's options, beside the plain ones above:
 // each at most twice their time, --oversample N at most N times.
 LinkingOptions Options(const std::string& name) {
@@ -165,22 +175,10 @@ void GenerateRandomDotLinked(benchmark::State& state, const std::string& option)
 void GenerateTexturedLinked(benchmark::State& state, const std::string& option) {
     Prepared p(true);
     p.module.Linking = Options(option);
->>>>>>> link22
     for (auto _ : state) p.module.GenerateTextured();
     SetPixels(state);
 }
 
-<<<<<<< HEAD
-// The colour depth map painted on the relief of the grey one.
-void GenerateTextureMapped(benchmark::State& state) {
-    Prepared p(true);
-    LoadBitmapFile(ColourDepthMapFile(), p.module.Pattern.textureMap);
-    for (auto _ : state) GenerateTextureMapped(p.module);
-    SetPixels(state);
-}
-
-=======
->>>>>>> link22
 void Save(benchmark::State& state) {
     Prepared p(false);
     const std::string result = Folder() + "/result.bmp";
@@ -224,10 +222,8 @@ BENCHMARK(ProcessDepthMap)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(ProcessColourDepthMap)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(GenerateRandomDot)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(GenerateTextured)->Unit(benchmark::kMillisecond)->UseRealTime();
-<<<<<<< HEAD
 BENCHMARK(GenerateTexturedPatterned)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(GenerateTextureMapped)->Unit(benchmark::kMillisecond)->UseRealTime();
-=======
 #define LINKED(option)                                                                                   \
     BENCHMARK_CAPTURE(GenerateRandomDotLinked, option, #option)->Unit(benchmark::kMillisecond)->UseRealTime(); \
     BENCHMARK_CAPTURE(GenerateTexturedLinked, option, #option)->Unit(benchmark::kMillisecond)->UseRealTime(); \
@@ -239,7 +235,6 @@ LINKED(oversample-2);
 LINKED(oversample-8);
 LINKED(tileable);
 #undef LINKED
->>>>>>> link22
 BENCHMARK(Save)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(RunRandomDot)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(RunTextured)->Unit(benchmark::kMillisecond)->UseRealTime();

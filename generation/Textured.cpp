@@ -104,7 +104,7 @@ void TModule::GenerateTextured() {
             if (linked) {
                 // Every root samples the texture at its own column.
                 linked->Link(DepthGrid->Row(y), y);
-                const TextureRow sample(texture, y);
+                const TextureRow sample = sampling.Row(y);
                 for (int x = 0; x < width; ++x) colors[x] = sample(linked->Root(x) % period[y]);
                 WriteRow(colors.data(), width, Stereogram->ScanLine(y));
                 continue;
