@@ -1,0 +1,60 @@
+#include "BandedSave.h"
+
+#include <algorithm>
+#include <cstddef>
+
+#include "BandPipeline.h"
+#include "PngWriter.h"
+#include "ResultRows.h"
+
+namespace {
+
+// A BMP band: 4 MB of rows, small enough that the first band is soon made
+// and the last soon written, large enough to keep every core at work on it.
+constexpr std::size_t kBmpBandBytes = std::size_t{4} << 20;
+// BMP bands in memory at once: the making may run that far ahead of the disk.
+constexpr int kBmpBands = 8;
+
+}  // namespace
+
+void SaveInBands(AtomicSave& file, StereogramBands& bands, bool bmp, const std::optional<GuideMarks>& guides) {
+    const int width = bands.Width(), height = bands.Height();
+    const int separation = guides ? bands.FarthestSeparation() : 0;
+    const int strip = guides ? GuideStripHeight(separation, *guides) : 0;
+    const int pictureTop = guides && !guides->below ? strip : 0;
+    const int stripTop = guides && guides->below ? height : 0;
+    const int total = height + strip;
+
+    // The picture's rows first … first + band height − 1: the strip's
+    // drawn, the stereogram's made.
+    const auto make = [&](TBitmap& band, int first) {
+        const int last = first + band.Height();
+        for (int y = std::max(first, stripTop); y < std::min(last, stripTop + strip); ++y)
+            DrawGuideRow(band.ScanLine(y - first), width, y - stripTop, separation, *guides);
+        const int begin = std::max(first, pictureTop), end = std::min(last, pictureTop + height);
+        if (begin < end) bands.Make(begin - pictureTop, end - pictureTop, ResultRows(band, first - pictureTop));
+    };
+    if (bmp) {
+        file.Write([&](const ByteSink& sink) {
+            std::uint8_t header[54];
+            BmpFileHeader(width, total, header);
+            sink(header, sizeof header);
+            // A band's rows lie in one block from its bottom row up, padded
+            // as the file pads them: its bytes are the file's.
+            const std::size_t rowSize = BitmapImage::RowSizeFor(width);
+            const int rows = static_cast<int>(std::max<std::size_t>(1, kBmpBandBytes / std::max<std::size_t>(1, rowSize)));
+            PipeBands(width, total, rows, true, kBmpBands, make, [&](const TBitmap& band) {
+                sink(band.Handle()->pixels.get(), rowSize * static_cast<std::size_t>(band.Height()));
+            });
+        });
+        return;
+    }
+    file.Write([&](const ByteSink& sink) {
+        // The encoder compresses a group of rows on every core: one band at a
+        // time, each a group, gives the bytes of the whole picture.
+        PngEncoder png(width, total, sink);
+        PipeBands(width, total, PngEncoder::GroupRows(width), false, 1, make,
+                  [&](const TBitmap& band) { png.AddRows(band, 0, band.Height()); });
+        png.Finish();
+    });
+}
