@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 
 #include "BandPipeline.h"
 #include "PngWriter.h"
@@ -39,13 +40,21 @@ void SaveInBands(AtomicSave& file, StereogramBands& bands, bool bmp, const std::
             std::uint8_t header[54];
             BmpFileHeader(width, total, header);
             sink(header, sizeof header);
-            // A band's rows lie in one block from its bottom row up, padded
-            // as the file pads them: its bytes are the file's.
+            // A band's rows lie in one block from its bottom row up: with
+            // their padding zeroed, as the file pads them, its bytes are the
+            // file's.
             const std::size_t rowSize = BitmapImage::RowSizeFor(width);
             const int rows = static_cast<int>(std::max<std::size_t>(1, kBmpBandBytes / std::max<std::size_t>(1, rowSize)));
-            PipeBands(width, total, rows, true, kBmpBands, make, [&](const TBitmap& band) {
+            const std::size_t pixelBytes = 3 * static_cast<std::size_t>(width);
+            const auto makePadded = [&](TBitmap& band, int first) {
+                make(band, first);
+                if (rowSize > pixelBytes)
+                    for (int y = 0; y < band.Height(); ++y)
+                        std::memset(band.ScanLine(y) + pixelBytes, 0, rowSize - pixelBytes);
+            };
+            PipeBands(width, total, rows, true, kBmpBands, makePadded, [&](const TBitmap& band) {
                 sink(band.Handle()->pixels.get(), rowSize * static_cast<std::size_t>(band.Height()));
-            });
+            }, [&] { bands.TellMade(); });
         });
         return;
     }
@@ -54,7 +63,7 @@ void SaveInBands(AtomicSave& file, StereogramBands& bands, bool bmp, const std::
         // time, each a group, gives the bytes of the whole picture.
         PngEncoder png(width, total, sink);
         PipeBands(width, total, PngEncoder::GroupRows(width), false, 1, make,
-                  [&](const TBitmap& band) { png.AddRows(band, 0, band.Height()); });
+                  [&](const TBitmap& band) { png.AddRows(band, 0, band.Height()); }, [&] { bands.TellMade(); });
         png.Finish();
     });
 }

@@ -6,16 +6,9 @@
 #include "DepthRows.h"
 #include "Random.h"
 
-namespace {
-
-// A band of the depth grid: 4 M depths (8 MB), work enough for every core.
-constexpr std::size_t kGridBandDepths = std::size_t{1} << 22;
-
-}  // namespace
-
-StereogramBands::StereogramBands(TModule& module)
+StereogramBands::StereogramBands(TModule& module, std::size_t gridDepths)
     : module_(module),
-      gridRows_(static_cast<int>(std::clamp<std::size_t>(kGridBandDepths / std::max(1, module.ImageWidth), 1,
+      gridRows_(static_cast<int>(std::clamp<std::size_t>(gridDepths / std::max(1, module.ImageWidth), 1,
                                                          static_cast<std::size_t>(std::max(1, module.ImageHeight))))) {
     CheckDepthMap(module);
     module.DepthGrid = std::make_unique<TDepthGrid>(module.ImageWidth, gridRows_);
@@ -50,8 +43,6 @@ int StereogramBands::FarthestSeparation() {
 void StereogramBands::Make(int begin, int end, const ResultRows& out) {
     ForEachDepthBand(begin, end, [&](int first, int last) { rows_->Make(first, last, out); });
     rowsMade_ += end - begin;
-    if (rowsMade_ != Height()) return;
     // A texture draws no colours, but the sequence advances as for random dots.
-    ProgramRandom().Skip(static_cast<std::uint64_t>(Width()) * Height());
-    if (made_) made_();
+    if (rowsMade_ == Height()) ProgramRandom().Skip(static_cast<std::uint64_t>(Width()) * Height());
 }

@@ -28,7 +28,7 @@ void Writable(const fs::path& f) { fs::permissions(f / "ro", fs::perms::owner_al
 
 }  // namespace
 
-std::vector<FailedRunCase> EverydayFailures(const std::string& at) {
+std::vector<FailedRunCase> EverydayFailures(const std::string& at, bool inBands) {
     const std::uintmax_t saved = SavedSize(kWidth, kHeight);
     std::vector<FailedRunCase> cases = {
         {"the result's folder cannot be made: its parent is a file",
@@ -76,13 +76,14 @@ std::vector<FailedRunCase> EverydayFailures(const std::string& at) {
     };
 #if !defined(__SANITIZE_ADDRESS__)
     cases.push_back(
-        {"the depth grid does not fit in memory",
+        {inBands ? "the decoded depth map does not fit in memory" : "the depth grid does not fit in memory",
          {[](const fs::path& f) {
               EarlierResult(f);
               WriteSparseGreyPicture(f / "map.bmp", kHugeMapSide, kHugeMapSide);
           },
-          "r.bmp", nullptr, 0, kRoomForResultAndMap},
-         {"Out of memory", nullptr, "Обработка карты глубины... В процессе", "r.bmp", ".", "map.bmp r.bmp"},
+          "r.bmp", nullptr, 0, inBands ? kRoomForHalfTheMap : kRoomForResultAndMap},
+         {"Out of memory", nullptr, inBands ? kLoading : "Обработка карты глубины... В процессе", "r.bmp", ".",
+          "map.bmp r.bmp"},
          {[](const fs::path& f) {
               file_safety::LiftAddressSpaceLimit();
               WriteMap(f, kWidth);
