@@ -5,6 +5,10 @@
 #   - a PNG result beside the BMP of the same 4000² map (PAIRED_SIZE), random
 #     dots and texture, with the PNG's size beside zlib's level 6 on the same
 #     rows (Python's zlib module, when there is a python3);
+#   - a single 4000² and 8000² picture, BMP out, beside its byte floor: `cat`
+#     the map to /dev/null, then `cp` the result to a new file; and the peak
+#     memory of single calls at 4000², 8000² and 16000², BMP and PNG out,
+#     beside the decoded map;
 #   - 100 frames of 1920 × 1080 (--out-dir) beside their byte floor: `cat`
 #     the maps to /dev/null, then `cp -r` the frames into a new folder; and
 #     the frames' peak memory beside one call's.
@@ -82,6 +86,36 @@ PY
   fi
 done
 rm -f "$work"/map.bmp "$work"/texture.bmp "$work"/out.*
+
+# A single picture beside its byte floor, BMP out: `cat` the map to
+# /dev/null, then `cp` the result to a new file; at each of
+# PAIRED_FLOOR_SIZES (default "4000 8000").
+for side in ${PAIRED_FLOOR_SIZES:-4000 8000}; do
+  pgmramp -ellipse "$side" "$side" | ppmtobmp -bpp 8 >"$work/map.bmp" 2>/dev/null
+  "$ours" "$work/map.bmp" "$work/kept.bmp" >/dev/null
+  sync
+  clean_a() { rm -f "$work/out.bmp"; }
+  clean_b() { rm -f "$work/copy.bmp"; }
+  a() { "$ours" "$work/map.bmp" "$work/out.bmp"; }
+  b() { cat "$work/map.bmp" >/dev/null && cp "$work/kept.bmp" "$work/copy.bmp"; }
+  pair "$side² random-dot BMP" "its byte floor"
+  rm -f "$work"/map.bmp "$work"/kept.bmp "$work"/out.bmp "$work"/copy.bmp
+done
+
+# Peak memory of a single call beside its decoded map (an 8-bit map: a byte
+# a pixel, rows padded to 4 bytes), BMP and PNG out, at each of
+# PAIRED_MEMORY_SIZES (default "4000 8000 16000").
+for side in ${PAIRED_MEMORY_SIZES:-4000 8000 16000}; do
+  pgmramp -ellipse "$side" "$side" | ppmtobmp -bpp 8 >"$work/map.bmp" 2>/dev/null
+  decoded=$(((side + 3) / 4 * 4 * side / 1024))
+  for form in bmp png; do
+    /usr/bin/time -f %M -o "$work/peak" "$ours" "$work/map.bmp" "$work/out.$form" >/dev/null
+    peak=$(tail -1 "$work/peak")
+    echo "$side² $form: peak memory $((peak / 1024)) MB, the decoded map $((decoded / 1024)) MB, above it $(((peak - decoded) / 1024)) MB"
+    rm -f "$work/out.$form"
+  done
+  rm -f "$work/map.bmp"
+done
 
 # Frames beside their byte floor: a dome moving right.
 mkdir -p "$work/maps"

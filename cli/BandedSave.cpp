@@ -55,7 +55,7 @@ void SaveInBands(AtomicSave& file, StereogramBands& bands, bool bmp, const std::
             PipeBands(width, total, rows, true, kBmpBands, makePadded, [&](const TBitmap& band) {
                 sink(band.Handle()->pixels.get(), rowSize * static_cast<std::size_t>(band.Height()));
             }, [&] { bands.TellMade(); });
-        });
+        }, BmpFileBytes(width, total));
         return;
     }
     file.Write([&](const ByteSink& sink) {
