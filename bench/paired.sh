@@ -12,6 +12,8 @@
 #   - 100 frames of 1920 × 1080 (--out-dir) beside their byte floor: `cat`
 #     the maps to /dev/null, then `cp -r` the frames into a new folder; and
 #     the frames' peak memory beside one call's.
+#   - with PAIRED_BASE=ANOTHER_STEREOGRAM, the command beside that build of it
+#     on a few everyday calls: before and after a change.
 #   bash bench/paired.sh BINDIR
 set -euo pipefail
 
@@ -53,6 +55,29 @@ pair() {
 }
 
 echo "load before: $(uptime | sed 's/.*load average/load average/')"
+
+# Before and after: with PAIRED_BASE naming another build's stereogram, the
+# two side by side on a 600² and a 4000² map, random dots, a texture,
+# Quality 400, a PNG result and the guides.
+if [[ -n ${PAIRED_BASE:-} ]]; then
+  base=$PAIRED_BASE
+  bmptopnm "$bindir/textures/02.bmp" 2>/dev/null | pamcut -width 128 | pnmtile 128 4000 | ppmtobmp -bpp 24 >"$work/texture.bmp" 2>/dev/null
+  for side in 600 4000; do
+    pgmramp -ellipse "$side" "$side" | ppmtobmp -bpp 8 >"$work/map.bmp" 2>/dev/null
+    for options in "" "--texture $work/texture.bmp" "--quality 400" "--guides" "png"; do
+      result=$work/out.bmp
+      [[ $options == png ]] && { result=$work/out.png; options=""; }
+      clean_a() { rm -f "$result"; }
+      clean_b() { rm -f "$result"; }
+      # shellcheck disable=SC2086
+      a() { "$ours" $options "$work/map.bmp" "$result"; }
+      # shellcheck disable=SC2086
+      b() { "$base" $options "$work/map.bmp" "$result"; }
+      pair "$side² ${options:-plain} ${result##*.}" "before"
+    done
+  done
+  rm -f "$work"/map.bmp "$work"/texture.bmp "$work"/out.*
+fi
 
 # PNG beside BMP.
 pgmramp -ellipse "$size" "$size" | ppmtobmp -bpp 8 >"$work/map.bmp" 2>/dev/null

@@ -20,8 +20,13 @@ StereogramBands::StereogramBands(TModule& module, std::size_t gridDepths)
 void StereogramBands::ForEachDepthBand(int begin, int end, const std::function<void(int, int)>& work) {
     for (int first = begin; first < end; first += gridRows_) {
         const int last = std::min(end, first + gridRows_);
-        module_.DepthGrid->MoveTo(first);
-        FillDepthRows(module_, *module_.DepthGrid, first, last);
+        // A picture whose grid holds every row fills it once.
+        if (first < filledBegin_ || last > filledEnd_) {
+            module_.DepthGrid->MoveTo(first);
+            FillDepthRows(module_, *module_.DepthGrid, first, last);
+            filledBegin_ = first;
+            filledEnd_ = last;
+        }
         work(first, last);
     }
 }

@@ -44,6 +44,7 @@ private:
 
     TModule& module_;
     int gridRows_;
+    int filledBegin_ = 0, filledEnd_ = 0;  // the rows whose depths the grid holds
     std::unique_ptr<StereogramRows> rows_;
     std::optional<int> farthest_;
     long long rowsMade_ = 0;
