@@ -47,7 +47,10 @@ std::vector<FailedRunCase> EverydayFailures(const std::string& at, bool inBands)
          {Nothing, "r2.bmp", saved}},
         {"the disk fills up while the result is written",
          {EarlierResult, "r.bmp", nullptr, 4096},
-         {"Stream write error", "r.bmp: файл больше допустимого размера", kSaving, "r.bmp", ".", "map.bmp r.bmp"},
+         // Bands are written while later ones are made: the file is refused
+         // its blocks as the generation starts.
+         {"Stream write error", "r.bmp: файл больше допустимого размера",
+          inBands ? "Генерация стереограммы... В процессе" : kSaving, "r.bmp", ".", "map.bmp r.bmp"},
          {[](const fs::path&) { file_safety::LiftFileSizeLimit(); }, "r.bmp", saved}},
         {"the depth map is deleted after the checks",
          {EarlierResult, "r.bmp", [](const fs::path& f) { fs::remove(f / "map.bmp"); }},
