@@ -10,11 +10,13 @@
 
 namespace {
 
-// A BMP band: 4 MB of rows, small enough that the first band is soon made
-// and the last soon written, large enough to keep every core at work on it.
-constexpr std::size_t kBmpBandBytes = std::size_t{4} << 20;
+// A BMP band: 8 MB of rows, small enough that the first band is soon made
+// and the last soon written, large enough to keep every core at work on it
+// (4 MB bands, whose depth and generation passes split into fewer parts
+// than four a core, made an 8000² picture a fifth slower).
+constexpr std::size_t kBmpBandBytes = std::size_t{8} << 20;
 // BMP bands in memory at once: the making may run that far ahead of the disk.
-constexpr int kBmpBands = 8;
+constexpr int kBmpBands = 4;
 
 }  // namespace
 

@@ -19,11 +19,11 @@ namespace fs = std::filesystem;
 
 using BandedResultTest = CliTest;
 
-// 1500 × 1000: 4.5 MB of rows, more than one band of a BMP.
-constexpr int kWidth = 1500, kHeight = 1000;
+// 3000 × 1000: 9 MB of rows, more than one band of a BMP.
+constexpr int kWidth = 3000, kHeight = 1000;
 
 PixelBytes Dome(int x, int y, int) {
-    const int dx = x - 700, dy = y - 480;
+    const int dx = x - 1400, dy = y - 480;
     return Grey(dx * dx + dy * dy < 300 * 300 ? 255 - (dx * dx + dy * dy) / 400 : (x / 50 + y / 40) % 30);
 }
 
