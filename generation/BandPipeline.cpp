@@ -13,6 +13,16 @@ void PipeBands(int width, int height, int bandRows, bool bottomUp, int buffers,
                const std::function<void(TBitmap& band, int first)>& make,
                const std::function<void(const TBitmap& band)>& write, const std::function<void()>& made) {
     bandRows = std::max(1, bandRows);
+    if (height <= bandRows) {
+        // One band: nothing to overlap, and no thread to start for it.
+        TBitmap band;
+        band.SetWidth(width);
+        band.SetHeight(height);
+        make(band, 0);
+        made();
+        write(band);
+        return;
+    }
     std::vector<std::unique_ptr<TBitmap>> bands(static_cast<std::size_t>(std::max(1, buffers)));
     std::mutex lock;
     std::condition_variable changed;
