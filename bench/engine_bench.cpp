@@ -146,6 +146,14 @@ void GenerateTexturedPatterned(benchmark::State& state) {
     SetPixels(state);
 }
 
+// The colour depth map painted on the relief of the grey one.
+void GenerateTextureMapped(benchmark::State& state) {
+    Prepared p(true);
+    LoadBitmapFile(ColourDepthMapFile(), p.module.Pattern.textureMap);
+    for (auto _ : state) GenerateTextureMapped(p.module);
+    SetPixels(state);
+}
+
 // The generators with the linking's options, beside the plain ones above:
 // each at most twice their time, --oversample N at most N times.
 LinkingOptions Options(const std::string& name) {
@@ -168,14 +176,6 @@ void GenerateTexturedLinked(benchmark::State& state, const std::string& option) 
     Prepared p(true);
     p.module.Linking = Options(option);
     for (auto _ : state) p.module.GenerateTextured();
-    SetPixels(state);
-}
-
-// The colour depth map painted on the relief of the grey one.
-void GenerateTextureMapped(benchmark::State& state) {
-    Prepared p(true);
-    LoadBitmapFile(ColourDepthMapFile(), p.module.Pattern.textureMap);
-    for (auto _ : state) GenerateTextureMapped(p.module);
     SetPixels(state);
 }
 

@@ -5,9 +5,15 @@
 #   - a PNG result beside the BMP of the same 4000² map (PAIRED_SIZE), random
 #     dots and texture, with the PNG's size beside zlib's level 6 on the same
 #     rows (Python's zlib module, when there is a python3);
+#   - a single 4000² and 8000² picture, BMP out, beside its byte floor: `cat`
+#     the map to /dev/null, then `cp` the result to a new file; and the peak
+#     memory of single calls at 4000², 8000² and 16000², BMP and PNG out,
+#     beside the decoded map;
 #   - 100 frames of 1920 × 1080 (--out-dir) beside their byte floor: `cat`
 #     the maps to /dev/null, then `cp -r` the frames into a new folder; and
 #     the frames' peak memory beside one call's.
+#   - with PAIRED_BASE=ANOTHER_STEREOGRAM, the command beside that build of it
+#     on a few everyday calls: before and after a change.
 #   bash bench/paired.sh BINDIR
 set -euo pipefail
 
@@ -50,6 +56,29 @@ pair() {
 
 echo "load before: $(uptime | sed 's/.*load average/load average/')"
 
+# Before and after: with PAIRED_BASE naming another build's stereogram, the
+# two side by side on a 600² and a 4000² map, random dots, a texture,
+# Quality 400, a PNG result and the guides.
+if [[ -n ${PAIRED_BASE:-} ]]; then
+  base=$PAIRED_BASE
+  bmptopnm "$bindir/textures/02.bmp" 2>/dev/null | pamcut -width 128 | pnmtile 128 4000 | ppmtobmp -bpp 24 >"$work/texture.bmp" 2>/dev/null
+  for side in 600 4000; do
+    pgmramp -ellipse "$side" "$side" | ppmtobmp -bpp 8 >"$work/map.bmp" 2>/dev/null
+    for options in "" "--texture $work/texture.bmp" "--quality 400" "--guides" "png"; do
+      result=$work/out.bmp
+      [[ $options == png ]] && { result=$work/out.png; options=""; }
+      clean_a() { rm -f "$result"; }
+      clean_b() { rm -f "$result"; }
+      # shellcheck disable=SC2086
+      a() { "$ours" $options "$work/map.bmp" "$result"; }
+      # shellcheck disable=SC2086
+      b() { "$base" $options "$work/map.bmp" "$result"; }
+      pair "$side² ${options:-plain} ${result##*.}" "before"
+    done
+  done
+  rm -f "$work"/map.bmp "$work"/texture.bmp "$work"/out.*
+fi
+
 # PNG beside BMP.
 pgmramp -ellipse "$size" "$size" | ppmtobmp -bpp 8 >"$work/map.bmp" 2>/dev/null
 bmptopnm "$bindir/textures/02.bmp" 2>/dev/null | pamcut -width 128 | pnmtile 128 "$size" | ppmtobmp -bpp 24 >"$work/texture.bmp" 2>/dev/null
@@ -82,6 +111,36 @@ PY
   fi
 done
 rm -f "$work"/map.bmp "$work"/texture.bmp "$work"/out.*
+
+# A single picture beside its byte floor, BMP out: `cat` the map to
+# /dev/null, then `cp` the result to a new file; at each of
+# PAIRED_FLOOR_SIZES (default "4000 8000").
+for side in ${PAIRED_FLOOR_SIZES:-4000 8000}; do
+  pgmramp -ellipse "$side" "$side" | ppmtobmp -bpp 8 >"$work/map.bmp" 2>/dev/null
+  "$ours" "$work/map.bmp" "$work/kept.bmp" >/dev/null
+  sync
+  clean_a() { rm -f "$work/out.bmp"; }
+  clean_b() { rm -f "$work/copy.bmp"; }
+  a() { "$ours" "$work/map.bmp" "$work/out.bmp"; }
+  b() { cat "$work/map.bmp" >/dev/null && cp "$work/kept.bmp" "$work/copy.bmp"; }
+  pair "$side² random-dot BMP" "its byte floor"
+  rm -f "$work"/map.bmp "$work"/kept.bmp "$work"/out.bmp "$work"/copy.bmp
+done
+
+# Peak memory of a single call beside its decoded map (an 8-bit map: a byte
+# a pixel, rows padded to 4 bytes), BMP and PNG out, at each of
+# PAIRED_MEMORY_SIZES (default "4000 8000 16000").
+for side in ${PAIRED_MEMORY_SIZES:-4000 8000 16000}; do
+  pgmramp -ellipse "$side" "$side" | ppmtobmp -bpp 8 >"$work/map.bmp" 2>/dev/null
+  decoded=$(((side + 3) / 4 * 4 * side / 1024))
+  for form in bmp png; do
+    /usr/bin/time -f %M -o "$work/peak" "$ours" "$work/map.bmp" "$work/out.$form" >/dev/null
+    peak=$(tail -1 "$work/peak")
+    echo "$side² $form: peak memory $((peak / 1024)) MB, the decoded map $((decoded / 1024)) MB, above it $(((peak - decoded) / 1024)) MB"
+    rm -f "$work/out.$form"
+  done
+  rm -f "$work/map.bmp"
+done
 
 # Frames beside their byte floor: a dome moving right.
 mkdir -p "$work/maps"

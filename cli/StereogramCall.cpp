@@ -8,6 +8,7 @@
 #include <system_error>
 #include <vector>
 
+#include "BandedSave.h"
 #include "CrossEyed.h"
 #include "Data.h"
 #include "DepthArithmetic.h"
@@ -163,11 +164,17 @@ CallOutcome MakeStereogram(const Arguments& args, const AnsiString& depthMap, co
     const GuideMarks marks{args.maker.guidesBottom, args.maker.guideSize};
     // The strip of the farthest-apart marks is the highest.
     module.Files.addedRows = guides ? GuideStripHeight(std::numeric_limits<int>::max(), marks) : 0;
-    module.Files.save = [&module, guides, marks, formBmp](AtomicSave& file, const TBitmap& stereogram) {
-        std::unique_ptr<TBitmap> marked;
-        if (guides) marked = WithGuides(stereogram, FarthestSeparation(module), marks);
-        const TBitmap& picture = marked ? *marked : stereogram;
-        SaveResultFile(file, picture, formBmp.value_or(SavesBmp(file.Path())));
+    // The result is made and written band by band, never held whole.
+    module.Files.saveBands = [guides, marks, formBmp](AtomicSave& file, StereogramBands& bands) {
+        std::optional<AddedRows> strip;
+        if (guides) {
+            const int separation = bands.FarthestSeparation();
+            strip = AddedRows{marks.below, GuideStripHeight(separation, marks),
+                              [width = bands.Width(), separation, marks](std::uint8_t* row, int y) {
+                                  DrawGuideRow(row, width, y, separation, marks);
+                              }};
+        }
+        SaveInBands(file, bands, formBmp.value_or(SavesBmp(file.Path())), strip);
     };
 
     try {

@@ -17,6 +17,8 @@
 #include "PatternOptions.h"
 #include "RunOptions.h"
 
+class StereogramBands;
+
 // Reads a BMP file into a new bitmap stored in slot; true when it yielded an image.
 bool LoadBitmapFile(const AnsiString& path, std::unique_ptr<TBitmap>& slot);
 // Writes the bitmap as a BMP file into the save that the run opened for it
@@ -42,6 +44,10 @@ struct PictureFiles {
     std::function<bool(const AnsiString& path)> savesBmp = [](const AnsiString&) { return true; };
     int addedRows = 0;
     std::function<void(AtomicSave& file, const TBitmap& stereogram)> save = SaveBitmapFile;  // the save stage
+    // Set, the run makes its picture band by band and this writes the bands
+    // into the file as they come (save is then not used): neither the depth
+    // grid nor the stereogram is held whole.
+    std::function<void(AtomicSave& file, StereogramBands& bands)> saveBands;
 };
 
 class TModule : public TDataModule {

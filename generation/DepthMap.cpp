@@ -6,6 +6,7 @@
 
 #include "Data.h"
 #include "DepthArithmetic.h"
+#include "DepthRows.h"
 #include "Exception.h"
 #include "ParallelBands.h"
 
@@ -21,41 +22,50 @@ int TModule::PixelDepth(int x, int y) {
 
 int TModule::Separation(int z) { return DepthSeparation(PixelsPerCm, EyeSeparation, ViewDistance, z); }
 
-void TModule::ProcessDepthMap() {
-    const int width = ImageWidth, height = ImageHeight;
-    if (DepthMap == nullptr || DepthMap->Width() < width)
+void CheckDepthMap(const TModule& module) {
+    if (module.DepthMap == nullptr || module.DepthMap->Width() < module.ImageWidth)
         throw Exception("The depth map is narrower than the picture");
     // Depths lie between the base depth and the base plus Quality. A negative
     // Quality would take them below the base depth and, far enough, below 0,
     // where separations turn negative and the linking walk need not end.
-    if (Quality < 0) throw Exception("Quality must not be negative");
-    if (Quality > kMaxGridValue - kColorBaseDepth) throw Exception("The depth range does not fit the depth grid");
-    DepthGrid = std::make_unique<TDepthGrid>(width, height);
+    if (module.Quality < 0) throw Exception("Quality must not be negative");
+    if (module.Quality > kMaxGridValue - kColorBaseDepth) throw Exception("The depth range does not fit the depth grid");
+}
+
+void FillDepthRows(const TModule& module, TDepthGrid& grid, int begin, int end) {
+    const int width = module.ImageWidth, quality = module.Quality;
+    const TBitmap& map = *module.DepthMap;
     // A palette map has at most 256 colours: each one's depth once.
-    const COLORREF* palette = DepthMap->Palette();
+    const COLORREF* palette = map.Palette();
     std::array<TDepthGrid::Value, BitmapImage::kPaletteSize> depthOf{};
     if (palette != nullptr)
         for (std::size_t i = 0; i < depthOf.size(); ++i)
-            depthOf[i] = static_cast<TDepthGrid::Value>(ColorDepth(palette[i], Quality));
-    ForEachBand(height, RowsPerBand(width), [&](int begin, int end) {
-        for (int y = begin; y < end; ++y) {
-            const std::uint8_t* row = DepthMap->ScanLine(y);
-            TDepthGrid::Value* depths = DepthGrid->Row(y);
+            depthOf[i] = static_cast<TDepthGrid::Value>(ColorDepth(palette[i], quality));
+    ForEachBand(end - begin, RowsPerBand(width), [&](int first, int last) {
+        for (int y = begin + first; y < begin + last; ++y) {
+            const std::uint8_t* row = map.ScanLine(y);
+            TDepthGrid::Value* depths = grid.Row(y);
             if (palette != nullptr) {
                 for (int x = 0; x < width; ++x) depths[x] = depthOf[row[x]];
                 continue;
             }
             // Neighbouring pixels mostly share a colour: keep the last depth.
             COLORREF lastColor = 0;
-            int lastDepth = ColorDepth(lastColor, Quality);
+            int lastDepth = ColorDepth(lastColor, quality);
             for (int x = 0; x < width; ++x) {
                 const COLORREF v = PixelColor(row, x);
                 if (v != lastColor) {
                     lastColor = v;
-                    lastDepth = ColorDepth(v, Quality);
+                    lastDepth = ColorDepth(v, quality);
                 }
                 depths[x] = static_cast<TDepthGrid::Value>(lastDepth);
             }
         }
     });
+}
+
+void TModule::ProcessDepthMap() {
+    CheckDepthMap(*this);
+    DepthGrid = std::make_unique<TDepthGrid>(ImageWidth, ImageHeight);
+    FillDepthRows(*this, *DepthGrid, 0, ImageHeight);
 }

@@ -3,15 +3,17 @@
 #include <cmath>
 #include <cstdint>
 #include <new>
+#include <optional>
 
 #include "AtomicSave.h"
+#include "BandedRun.h"
 #include "Clock.h"
 #include "Data.h"
 #include "Exception.h"
 #include "Files.h"
 #include "NumberText.h"
 #include "ProgramFolder.h"
-#include "TextureMapped.h"
+#include "StereogramRows.h"
 
 namespace {
 
@@ -23,16 +25,21 @@ public:
 
     template <typename Work>
     void Run(const char* name, const Work& work) {
-        const AnsiString title = name;
-        progress_.AddLine(title + " В процессе");
-        progress_.HandlePendingEvents();
+        Begin(name);
         work();
-        progress_.ReplaceLine(done_++, title + " Ок");
+        End();
     }
+    void Begin(const char* name) {
+        title_ = name;
+        progress_.AddLine(title_ + " В процессе");
+        progress_.HandlePendingEvents();
+    }
+    void End() { progress_.ReplaceLine(done_++, title_ + " Ок"); }
 
 private:
     GenerationProgress& progress_;
     int done_ = 0;
+    AnsiString title_;
 };
 
 }  // namespace
@@ -50,10 +57,12 @@ void TModule::RunGeneration(GenerationProgress& progress) {
         // succeed fails here, before the work, and the list stays as it was.
         CreateDir(ExtractFileDir(ResultPath));
         AtomicSave result(ResultPath);
-        Stereogram = std::make_unique<TBitmap>();
-        Stereogram->SetWidth(ImageWidth);
-        Stereogram->SetHeight(ImageHeight);
-        Stereogram->SetPixelFormat(pf24bit);
+        if (!Files.saveBands) {
+            Stereogram = std::make_unique<TBitmap>();
+            Stereogram->SetWidth(ImageWidth);
+            Stereogram->SetHeight(ImageHeight);
+            Stereogram->SetPixelFormat(pf24bit);
+        }
         PixelsPerCm = Options.geometry.pixelsPerCm;
         EyeSeparation = Options.geometry.eyeSeparation;
         ViewDistance = Options.geometry.viewDistance;
@@ -76,18 +85,28 @@ void TModule::RunGeneration(GenerationProgress& progress) {
                                 IntToStr(ImageWidth) + " x " + IntToStr(ImageHeight));
         });
         progress.HandlePendingEvents();
-        stage.Run("Обработка карты глубины...", [this] { ProcessDepthMap(); });
-        progress.HandlePendingEvents();
-        stage.Run("Генерация стереограммы...", [this] {
-            if (UseTexture)
-                GenerateTextured();
-            else if (Pattern.textureMap)
-                GenerateTextureMapped(*this);
-            else
-                GenerateRandomDot();
-        });
-        progress.HandlePendingEvents();
-        stage.Run("Сохранение изображения...", [this, &result] { Files.save(result, *Stereogram); });
+        if (Files.saveBands) {
+            // Banded: the depth stage checks the map and summarises a
+            // texture's rows; the generation ends with the last band made,
+            // the save once every band is written and the file has its name.
+            std::optional<StereogramBands> bands;
+            stage.Run("Обработка карты глубины...", [this, &bands] { bands.emplace(*this); });
+            progress.HandlePendingEvents();
+            stage.Begin("Генерация стереограммы...");
+            bands->WhenMade([&stage, &progress] {
+                stage.End();
+                progress.HandlePendingEvents();
+                stage.Begin("Сохранение изображения...");
+            });
+            Files.saveBands(result, *bands);
+            stage.End();
+        } else {
+            stage.Run("Обработка карты глубины...", [this] { ProcessDepthMap(); });
+            progress.HandlePendingEvents();
+            stage.Run("Генерация стереограммы...", [this] { MakeWholeStereogram(*this, *RunRows(*this)); });
+            progress.HandlePendingEvents();
+            stage.Run("Сохранение изображения...", [this, &result] { Files.save(result, *Stereogram); });
+        }
         progress.HandlePendingEvents();
         stage.Run("Очищение ресурсов...", releaseRunObjects);
 

@@ -8,6 +8,7 @@
 #include "Random.h"
 #include "ResultRows.h"
 #include "RowLinking.h"
+#include "StereogramRows.h"
 
 namespace {
 
@@ -27,34 +28,48 @@ COLORREF DrawDot(RandomSequence& random, const RunOptions& options) {
     return static_cast<COLORREF>(random.Below(65025) + 100);
 }
 
+class RandomDots : public StereogramRows {
+public:
+    explicit RandomDots(TModule& module)
+        : module_(module), separation_(module), modes_(LinkingModes::Of(module)), start_(ProgramRandom()) {}
+
+    void Make(int begin, int end, const ResultRows& out) override {
+        const int width = module_.ImageWidth;
+        // Rows depend on each other only through the sequence: row y takes
+        // draws y·W + 1 … (y + 1)·W, so each band starts from the state
+        // skipped ahead.
+        ForEachBand(end - begin, RowsPerBand(width), [&](int first, int last) {
+            RandomSequence random = start_;
+            random.Skip(static_cast<std::uint64_t>(begin + first) * width);
+            std::vector<int> same(width);
+            std::optional<ModeLinkedRow> linked;
+            if (modes_) linked.emplace(*modes_);
+            std::vector<COLORREF> drawn(width), colors(width);
+            for (int y = begin + first; y < begin + last; ++y) {
+                // Every column draws its colour before any linking, root or not.
+                for (int x = 0; x < width; ++x) drawn[x] = DrawDot(random, module_.Options);
+                const TDepthGrid::Value* depths = module_.DepthGrid->Row(y);
+                if (linked) {
+                    linked->Link(depths, y);
+                    for (int x = 0; x < width; ++x) colors[x] = drawn[linked->Root(x)];
+                } else {
+                    LinkDepthRow(separation_, depths, width, same.data());
+                    for (int x = width - 1; x >= 0; --x) colors[x] = same[x] == x ? drawn[x] : colors[same[x]];
+                }
+                WriteRow(colors.data(), width, out.Row(y));
+            }
+        });
+    }
+
+private:
+    TModule& module_;
+    const SeparationTable separation_;
+    const std::optional<LinkingModes> modes_;
+    const RandomSequence start_;  // before the picture's first draw
+};
+
 }  // namespace
 
-void TModule::GenerateRandomDot() {
-    const int width = ImageWidth, height = ImageHeight;
-    const SeparationTable separation(*this);
-    const std::optional<LinkingModes> modes = LinkingModes::Of(*this);
-    // Rows depend on each other only through the sequence: row y takes draws
-    // y·W + 1 … (y + 1)·W, so each band starts from the state skipped ahead.
-    const RandomSequence start = ProgramRandom();
-    ForEachBand(height, RowsPerBand(width), [&](int begin, int end) {
-        RandomSequence random = start;
-        random.Skip(static_cast<std::uint64_t>(begin) * width);
-        std::vector<int> same(width);
-        std::optional<ModeLinkedRow> linked;
-        if (modes) linked.emplace(*modes);
-        std::vector<COLORREF> drawn(width), colors(width);
-        for (int y = begin; y < end; ++y) {
-            // Every column draws its colour before any linking, root or not.
-            for (int x = 0; x < width; ++x) drawn[x] = DrawDot(random, Options);
-            if (linked) {
-                linked->Link(DepthGrid->Row(y), y);
-                for (int x = 0; x < width; ++x) colors[x] = drawn[linked->Root(x)];
-            } else {
-                LinkDepthRow(separation, DepthGrid->Row(y), width, same.data());
-                for (int x = width - 1; x >= 0; --x) colors[x] = same[x] == x ? drawn[x] : colors[same[x]];
-            }
-            WriteRow(colors.data(), width, Stereogram->ScanLine(y));
-        }
-    });
-    ProgramRandom().Skip(static_cast<std::uint64_t>(width) * height);
-}
+std::unique_ptr<StereogramRows> RandomDotRows(TModule& module) { return std::make_unique<RandomDots>(module); }
+
+void TModule::GenerateRandomDot() { MakeWholeStereogram(*this, *RandomDotRows(*this)); }

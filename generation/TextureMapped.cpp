@@ -7,6 +7,7 @@
 #include "Random.h"
 #include "ResultRows.h"
 #include "RowLinking.h"
+#include "StereogramRows.h"
 
 namespace {
 
@@ -19,43 +20,59 @@ COLORREF Shaded(COLORREF color, COLORREF draw) {
     return shaded;
 }
 
+class TextureMappedDots : public StereogramRows {
+public:
+    explicit TextureMappedDots(TModule& module)
+        : module_(module), separation_(module), start_(ProgramRandom()) {
+        assert(module.Pattern.textureMap->Width() == module.ImageWidth &&
+               module.Pattern.textureMap->Height() == module.ImageHeight);
+    }
+
+    void Make(int begin, int end, const ResultRows& out) override {
+        const int width = module_.ImageWidth;
+        const TBitmap& map = *module_.Pattern.textureMap;
+        // The draws are those of a random-dot picture: row y takes y·W + 1 … (y + 1)·W.
+        ForEachBand(end - begin, RowsPerBand(width), [&](int first, int last) {
+            RandomSequence random = start_;
+            random.Skip(static_cast<std::uint64_t>(begin + first) * width);
+            std::vector<int> same(width), root(width), seen(width);
+            std::vector<COLORREF> drawn(width), colors(width);
+            for (int y = begin + first; y < begin + last; ++y) {
+                for (int x = 0; x < width; ++x) drawn[x] = static_cast<COLORREF>(random.Below(65025) + 100);
+                const TDepthGrid::Value* depths = module_.DepthGrid->Row(y);
+                LinkDepthRow(separation_, depths, width, same.data());
+                // Each chain shows the nearest of the surface points that its
+                // links meet at (the rightmost of equally near ones), which
+                // hides the others. Depths grow away from the viewer.
+                for (int x = width - 1; x >= 0; --x) {
+                    if (same[x] == x) {
+                        root[x] = x;
+                        seen[x] = x;
+                        continue;
+                    }
+                    const int r = root[x] = root[same[x]];
+                    const int point = (x + same[x]) / 2;
+                    if (seen[r] == r || depths[point] < depths[seen[r]]) seen[r] = point;
+                }
+                const std::uint8_t* mapRow = map.ScanLine(y);
+                const COLORREF* palette = map.Palette();
+                for (int x = width - 1; x >= 0; --x)
+                    colors[x] = same[x] == x ? Shaded(PixelColor(mapRow, seen[x], palette), drawn[x]) : colors[same[x]];
+                WriteRow(colors.data(), width, out.Row(y));
+            }
+        });
+    }
+
+private:
+    TModule& module_;
+    const SeparationTable separation_;
+    const RandomSequence start_;  // before the picture's first draw
+};
+
 }  // namespace
 
-void GenerateTextureMapped(TModule& module) {
-    const int width = module.ImageWidth, height = module.ImageHeight;
-    const TBitmap& map = *module.Pattern.textureMap;
-    assert(map.Width() == width && map.Height() == height);
-    const SeparationTable separation(module);
-    // The draws are those of a random-dot picture: row y takes y·W + 1 … (y + 1)·W.
-    const RandomSequence start = ProgramRandom();
-    ForEachBand(height, RowsPerBand(width), [&](int begin, int end) {
-        RandomSequence random = start;
-        random.Skip(static_cast<std::uint64_t>(begin) * width);
-        std::vector<int> same(width), root(width), seen(width);
-        std::vector<COLORREF> drawn(width), colors(width);
-        for (int y = begin; y < end; ++y) {
-            for (int x = 0; x < width; ++x) drawn[x] = static_cast<COLORREF>(random.Below(65025) + 100);
-            LinkDepthRow(separation, module.DepthGrid->Row(y), width, same.data());
-            // Each chain shows the nearest of the surface points that its
-            // links meet at (the rightmost of equally near ones), which
-            // hides the others. Depths grow away from the viewer.
-            const TDepthGrid::Value* depths = module.DepthGrid->Row(y);
-            for (int x = width - 1; x >= 0; --x) {
-                if (same[x] == x) {
-                    root[x] = x;
-                    seen[x] = x;
-                    continue;
-                }
-                const int r = root[x] = root[same[x]];
-                const int point = (x + same[x]) / 2;
-                if (seen[r] == r || depths[point] < depths[seen[r]]) seen[r] = point;
-            }
-            const std::uint8_t* mapRow = map.ScanLine(y);
-            const COLORREF* palette = map.Palette();
-            for (int x = width - 1; x >= 0; --x)
-                colors[x] = same[x] == x ? Shaded(PixelColor(mapRow, seen[x], palette), drawn[x]) : colors[same[x]];
-            WriteRow(colors.data(), width, module.Stereogram->ScanLine(y));
-        }
-    });
-    ProgramRandom().Skip(static_cast<std::uint64_t>(width) * height);
+std::unique_ptr<StereogramRows> TextureMappedRows(TModule& module) {
+    return std::make_unique<TextureMappedDots>(module);
 }
+
+void GenerateTextureMapped(TModule& module) { MakeWholeStereogram(module, *TextureMappedRows(module)); }

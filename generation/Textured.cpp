@@ -11,6 +11,7 @@
 #include "Random.h"
 #include "ResultRows.h"
 #include "RowLinking.h"
+#include "StereogramRows.h"
 #include "TextureSampling.h"
 
 namespace {
@@ -63,72 +64,103 @@ RowSummary Summarize(const SeparationTable& separation, const TDepthGrid::Value*
     return {largest, leftmost < width ? leftmost : kNoLink};
 }
 
-}  // namespace
+// A row depends on the rows above it through two values only: the period,
+// the largest separation of all rows so far, and the last linked column, the
+// leftmost linked column of the latest row that had a link. Both follow from
+// each row's linking alone, so a first pass summarises every row.
+class TexturedDots : public StereogramRows {
+public:
+    explicit TexturedDots(TModule& module)
+        : module_(module),
+          separation_(module),
+          sampling_(*module.Texture, module.Pattern.layout, module.ImageWidth),
+          modes_(LinkingModes::Of(module)),
+          rowLargest_(module.ImageHeight),
+          rowLeftmostLink_(module.ImageHeight) {}
 
-void TModule::GenerateTextured() {
-    const int width = ImageWidth, height = ImageHeight;
-    const SeparationTable separation(*this);
-    const TextureSampling sampling(*Texture, Pattern.layout, width);
+    bool Summarizes() const override { return true; }
 
-    // A row depends on the rows above it through two values only: the period,
-    // the largest separation of all rows so far, and the last linked column,
-    // the leftmost linked column of the latest row that had a link. Both follow
-    // from each row's linking alone, so a first pass finds them for every row.
-    std::vector<int> rowLargest(height), rowLeftmostLink(height);
-    ForEachBand(height, RowsPerBand(width), [&](int begin, int end) {
-        for (int y = begin; y < end; ++y) {
-            const RowSummary summary = Summarize(separation, DepthGrid->Row(y), width);
-            rowLargest[y] = summary.largest;
-            rowLeftmostLink[y] = summary.leftmostLink;
-        }
-    });
-    // The colouring takes x % period[y], so period[y] >= 1 in every row that
-    // has columns: a depth map's depths separate by 63 or more, and a grid
-    // filled otherwise must separate by 1 or more somewhere in its first row.
-    std::vector<int> period(height), lastLinkedAtStart(height);
-    int largest = kPeriodAtStart, lastLinked = kLastLinkedColumnAtStart;
-    for (int y = 0; y < height; ++y) {
-        largest = std::max(largest, rowLargest[y]);
-        period[y] = largest;
-        lastLinkedAtStart[y] = lastLinked;
-        if (rowLeftmostLink[y] != kNoLink) lastLinked = rowLeftmostLink[y];
+    void Summarize(int begin, int end) override {
+        const int width = module_.ImageWidth;
+        ForEachBand(end - begin, RowsPerBand(width), [&](int first, int last) {
+            for (int y = begin + first; y < begin + last; ++y) {
+                const RowSummary summary = ::Summarize(separation_, module_.DepthGrid->Row(y), width);
+                rowLargest_[y] = summary.largest;
+                rowLeftmostLink_[y] = summary.leftmostLink;
+            }
+        });
+        settled_ = false;
     }
 
-    const std::optional<LinkingModes> modes = LinkingModes::Of(*this);
-    ForEachBand(height, RowsPerBand(width), [&](int begin, int end) {
-        std::vector<int> same(width);
-        std::vector<COLORREF> colors(width);
-        std::optional<ModeLinkedRow> linked;
-        if (modes) linked.emplace(*modes);
-        for (int y = begin; y < end; ++y) {
-            if (linked) {
-                // Every root samples the texture at its own column.
-                linked->Link(DepthGrid->Row(y), y);
-                const TextureRow sample = sampling.Row(y);
-                for (int x = 0; x < width; ++x) colors[x] = sample(linked->Root(x) % period[y]);
-                WriteRow(colors.data(), width, Stereogram->ScanLine(y));
-                continue;
-            }
-            LinkDepthRow(separation, DepthGrid->Row(y), width, same.data());
-            const TextureRow sample = sampling.Row(y);
-            int lastLinkedColumn = lastLinkedAtStart[y];
-            const int p = period[y];
-            assert(width == 0 || p >= 1);
-            int column = (width - 1) % p;  // x % p, kept as x falls
-            for (int x = width - 1; x >= 0; --x) {
-                if (same[x] != x) {
-                    colors[x] = colors[same[x]];
-                    lastLinkedColumn = x;
-                } else if (x + 1 == lastLinkedColumn) {
-                    colors[x] = colors[x + 1];
-                } else {
-                    colors[x] = sample(column);
+    void Make(int begin, int end, const ResultRows& out) override {
+        if (!settled_) Settle();
+        const int width = module_.ImageWidth;
+        ForEachBand(end - begin, RowsPerBand(width), [&](int first, int last) {
+            std::vector<int> same(width);
+            std::vector<COLORREF> colors(width);
+            std::optional<ModeLinkedRow> linked;
+            if (modes_) linked.emplace(*modes_);
+            for (int y = begin + first; y < begin + last; ++y) {
+                const TDepthGrid::Value* depths = module_.DepthGrid->Row(y);
+                const TextureRow sample = sampling_.Row(y);
+                if (linked) {
+                    // Every root samples the texture at its own column.
+                    linked->Link(depths, y);
+                    for (int x = 0; x < width; ++x) colors[x] = sample(linked->Root(x) % period_[y]);
+                    WriteRow(colors.data(), width, out.Row(y));
+                    continue;
                 }
-                if (--column < 0) column = p - 1;
+                LinkDepthRow(separation_, depths, width, same.data());
+                int lastLinkedColumn = lastLinkedAtStart_[y];
+                const int p = period_[y];
+                assert(width == 0 || p >= 1);
+                int column = (width - 1) % p;  // x % p, kept as x falls
+                for (int x = width - 1; x >= 0; --x) {
+                    if (same[x] != x) {
+                        colors[x] = colors[same[x]];
+                        lastLinkedColumn = x;
+                    } else if (x + 1 == lastLinkedColumn) {
+                        colors[x] = colors[x + 1];
+                    } else {
+                        colors[x] = sample(column);
+                    }
+                    if (--column < 0) column = p - 1;
+                }
+                WriteRow(colors.data(), width, out.Row(y));
             }
-            WriteRow(colors.data(), width, Stereogram->ScanLine(y));
+        });
+    }
+
+private:
+    // Each row's period and last linked column from the summaries. The
+    // colouring takes x % period[y], so period[y] >= 1 in every row that has
+    // columns: a depth map's depths separate by 63 or more, and a grid filled
+    // otherwise must separate by 1 or more somewhere in its first row.
+    void Settle() {
+        const int height = module_.ImageHeight;
+        period_.resize(height);
+        lastLinkedAtStart_.resize(height);
+        int largest = kPeriodAtStart, lastLinked = kLastLinkedColumnAtStart;
+        for (int y = 0; y < height; ++y) {
+            largest = std::max(largest, rowLargest_[y]);
+            period_[y] = largest;
+            lastLinkedAtStart_[y] = lastLinked;
+            if (rowLeftmostLink_[y] != kNoLink) lastLinked = rowLeftmostLink_[y];
         }
-    });
-    // No colours are drawn, but the sequence advances as for a random-dot picture.
-    ProgramRandom().Skip(static_cast<std::uint64_t>(width) * height);
-}
+        settled_ = true;
+    }
+
+    TModule& module_;
+    const SeparationTable separation_;
+    const TextureSampling sampling_;
+    const std::optional<LinkingModes> modes_;
+    std::vector<int> rowLargest_, rowLeftmostLink_;  // the summaries
+    std::vector<int> period_, lastLinkedAtStart_;
+    bool settled_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<StereogramRows> TexturedRows(TModule& module) { return std::make_unique<TexturedDots>(module); }
+
+void TModule::GenerateTextured() { MakeWholeStereogram(*this, *TexturedRows(*this)); }

@@ -195,10 +195,14 @@ PngEncoder::PngEncoder(int width, int height, const PngAnimation& animation, con
     Chunk("acTL", control, sizeof control);
 }
 
+int PngEncoder::GroupRows(int width) {
+    return static_cast<int>(std::max<std::size_t>(1, kGroupBytes / (1 + 3 * static_cast<std::size_t>(width))));
+}
+
 void PngEncoder::AddRows(const TBitmap& bitmap, int begin, int end) {
     if (!frameOpen_) BeginFrame();
     const std::size_t rowBytes = RowBytes(bitmap);
-    const int groupRows = static_cast<int>(std::max<std::size_t>(1, kGroupBytes / rowBytes));
+    const int groupRows = GroupRows(bitmap.Width());
     const int bandRows = static_cast<int>(std::max<std::size_t>(1, kBandBytes / rowBytes));
     for (int group = begin; group < end; group += groupRows) {
         const int groupEnd = group + std::min(groupRows, end - group);

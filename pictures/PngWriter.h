@@ -35,6 +35,10 @@ public:
     // Rows begin … end − 1 of the bitmap, following those of the frame added
     // before (the first rows added start a frame).
     void AddRows(const TBitmap& bitmap, int begin, int end);
+    // How many rows of a picture that wide are compressed between two
+    // writes: rows added in such groups, from the frame's first row, give
+    // the bytes of the frame's rows added at once.
+    static int GroupRows(int width);
     // Ends the frame whose rows were added; in an animation, the next rows
     // added begin the next frame.
     void EndFrame();

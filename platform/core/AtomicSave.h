@@ -3,6 +3,7 @@
 // its bytes are made, so that a save that cannot succeed fails before the
 // work; the bytes then go to a temporary file beside the result, which is
 // renamed over it once every byte is written.
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -50,8 +51,10 @@ public:
     void Write(IoPieces& pieces);
     // The same for bytes that an encoder makes as it goes: encode hands them,
     // in order, to the sink it is given. Raises as above, and lets what
-    // encode raises through, with the same outcome.
-    void Write(const std::function<void(const ByteSink& sink)>& encode);
+    // encode raises through, with the same outcome. An encoder that knows
+    // the file's size beforehand gives it (0: not known): the file then has
+    // its blocks before the writing, as the pieces' file has.
+    void Write(const std::function<void(const ByteSink& sink)>& encode, std::uint64_t size = 0);
 
     class Target;  // what each system opens
 

@@ -145,9 +145,7 @@ std::uint64_t BmpFileBytes(int width, int height) {
     return 54 + std::uint64_t{BitmapImage::RowSizeFor(width)} * static_cast<std::uint64_t>(height);
 }
 
-void TBitmap::FileHeader(std::uint8_t (&header)[54]) const {
-    const int width = Width();
-    const int height = Height();
+void BmpFileHeader(int width, int height, std::uint8_t (&header)[54]) {
     const std::size_t pixelBytes = BitmapImage::RowSizeFor(width) * static_cast<std::size_t>(height);
     // The file's size fields are 32 bits wide; larger pictures cannot be written.
     if (BmpFileBytes(width, height) > kLargestBmpFile) throw Exception("Stream write error");
@@ -168,7 +166,7 @@ void TBitmap::FileHeader(std::uint8_t (&header)[54]) const {
 void TBitmap::WriteBmp(const ByteSink& sink) const {
     if (Palette() != nullptr) return With24BitRows()->WriteBmp(sink);
     std::uint8_t header[54];
-    FileHeader(header);
+    BmpFileHeader(Width(), Height(), header);
     for (const iovec& piece : FilePieces(*this, header))
         sink(static_cast<const std::uint8_t*>(piece.iov_base), piece.iov_len);
 }
@@ -182,7 +180,7 @@ void TBitmap::SaveToFile(const AnsiString& path) const {
 void TBitmap::SaveTo(AtomicSave& file) const {
     if (Palette() != nullptr) return With24BitRows()->SaveTo(file);
     std::uint8_t header[54];
-    FileHeader(header);
+    BmpFileHeader(Width(), Height(), header);
     IoPieces pieces = FilePieces(*this, header);
     file.Write(pieces);
 }

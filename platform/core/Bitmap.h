@@ -70,6 +70,10 @@ using HBITMAP = BitmapImage*;
 std::uint64_t BmpFileBytes(int width, int height);
 constexpr std::uint64_t kLargestBmpFile = 0xFFFFFFFFu;
 
+// The 54 bytes before the rows of the 24-bit BMP file of a picture of that
+// size; raises "Stream write error" for pictures too large for the format.
+void BmpFileHeader(int width, int height, std::uint8_t (&header)[54]);
+
 class AtomicSave;
 class TBitmap;
 
@@ -133,9 +137,6 @@ private:
     void Resize(int width, int height);
     // A palette image's picture as a 24-bit bitmap of its own.
     std::unique_ptr<TBitmap> With24BitRows() const;
-    // The 54 bytes before the rows; raises "Stream write error" for pictures
-    // too large for the format.
-    void FileHeader(std::uint8_t (&header)[54]) const;
 
     std::unique_ptr<BitmapImage> image_;
     TPixelFormat pixelFormat_ = pfDevice;

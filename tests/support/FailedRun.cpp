@@ -28,7 +28,7 @@ void Writable(const fs::path& f) { fs::permissions(f / "ro", fs::perms::owner_al
 
 }  // namespace
 
-std::vector<FailedRunCase> EverydayFailures(const std::string& at) {
+std::vector<FailedRunCase> EverydayFailures(const std::string& at, bool inBands) {
     const std::uintmax_t saved = SavedSize(kWidth, kHeight);
     std::vector<FailedRunCase> cases = {
         {"the result's folder cannot be made: its parent is a file",
@@ -47,7 +47,10 @@ std::vector<FailedRunCase> EverydayFailures(const std::string& at) {
          {Nothing, "r2.bmp", saved}},
         {"the disk fills up while the result is written",
          {EarlierResult, "r.bmp", nullptr, 4096},
-         {"Stream write error", "r.bmp: файл больше допустимого размера", kSaving, "r.bmp", ".", "map.bmp r.bmp"},
+         // Bands are written while later ones are made: the file is refused
+         // its blocks as the generation starts.
+         {"Stream write error", "r.bmp: файл больше допустимого размера",
+          inBands ? "Генерация стереограммы... В процессе" : kSaving, "r.bmp", ".", "map.bmp r.bmp"},
          {[](const fs::path&) { file_safety::LiftFileSizeLimit(); }, "r.bmp", saved}},
         {"the depth map is deleted after the checks",
          {EarlierResult, "r.bmp", [](const fs::path& f) { fs::remove(f / "map.bmp"); }},
@@ -76,13 +79,14 @@ std::vector<FailedRunCase> EverydayFailures(const std::string& at) {
     };
 #if !defined(__SANITIZE_ADDRESS__)
     cases.push_back(
-        {"the depth grid does not fit in memory",
+        {inBands ? "the decoded depth map does not fit in memory" : "the depth grid does not fit in memory",
          {[](const fs::path& f) {
               EarlierResult(f);
               WriteSparseGreyPicture(f / "map.bmp", kHugeMapSide, kHugeMapSide);
           },
-          "r.bmp", nullptr, 0, kRoomForResultAndMap},
-         {"Out of memory", nullptr, "Обработка карты глубины... В процессе", "r.bmp", ".", "map.bmp r.bmp"},
+          "r.bmp", nullptr, 0, inBands ? kRoomForHalfTheMap : kRoomForResultAndMap},
+         {"Out of memory", nullptr, inBands ? kLoading : "Обработка карты глубины... В процессе", "r.bmp", ".",
+          "map.bmp r.bmp"},
          {[](const fs::path& f) {
               file_safety::LiftAddressSpaceLimit();
               WriteMap(f, kWidth);

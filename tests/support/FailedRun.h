@@ -21,6 +21,9 @@
 constexpr int kHugeMapSide = 30000;
 constexpr std::size_t kRoomForResultAndMap =
     4 * std::size_t{kHugeMapSide} * std::size_t{kHugeMapSide} + (std::size_t{1250} << 20);
+// A run that makes its result in bands holds no whole grid or result: for it
+// the map alone does not fit in this room, half its size.
+constexpr std::size_t kRoomForHalfTheMap = std::size_t{kHugeMapSide} * std::size_t{kHugeMapSide} / 2;
 
 // What a front showed of one run.
 struct RunOutcome {
@@ -81,8 +84,9 @@ struct FailedRunCase {
 
 // The failures that need nothing special of the process, and those of
 // read-only folders, for the depth map map.bmp in the folder, whose files the
-// messages name after shownFolder (RunFront::ShownFolder).
-std::vector<FailedRunCase> EverydayFailures(const std::string& shownFolder);
+// messages name after shownFolder (RunFront::ShownFolder); inBands for a
+// front whose run makes its result band by band.
+std::vector<FailedRunCase> EverydayFailures(const std::string& shownFolder, bool inBands = false);
 std::vector<FailedRunCase> ReadOnlyFolderFailures(const std::string& shownFolder);
 
 class FailedRunHarness : public file_safety::ScratchFolderTest {

@@ -191,9 +191,7 @@ void WriteAll(int fd, iovec* pieces, std::size_t count, std::uint64_t* offset) {
 // space to reserve block by block, which makes the save faster, and a disk
 // too full for the picture says so at once. Where the file system cannot
 // reserve, the writes find the space themselves.
-void Reserve(int fd, const IoPieces& pieces) {
-    std::uint64_t bytes = 0;
-    for (const iovec& piece : pieces) bytes += piece.iov_len;
+void Reserve(int fd, std::uint64_t bytes) {
     int done;
     do {
         done = fallocate(fd, 0, 0, static_cast<off_t>(bytes));
@@ -224,7 +222,8 @@ public:
     // write puts the bytes into the open file from its start, at offsets
     // when it is given a non-null one, else as a stream; then the file is
     // made the result.
-    void Write(const std::function<void(int fd, std::uint64_t* offset)>& write, const IoPieces* reserved);
+    // reserved bytes (0: none) are given blocks before the writing.
+    void Write(const std::function<void(int fd, std::uint64_t* offset)>& write, std::uint64_t reserved);
 
 private:
     enum class Mode { kTemporary, kInPlace, kStream };
@@ -408,7 +407,7 @@ void AtomicSave::Target::Commit() {
 }
 
 void AtomicSave::Target::Write(const std::function<void(int fd, std::uint64_t* offset)>& write,
-                               const IoPieces* reserved) {
+                               std::uint64_t reserved) {
     if (fd_ < 0) throw Exception("Stream write error");  // written once already
     const Exception writeError("Stream write error");
     if (mode_ == Mode::kStream) {
@@ -419,7 +418,7 @@ void AtomicSave::Target::Write(const std::function<void(int fd, std::uint64_t* o
     // In place, as the file layer of the platform saves: the file emptied,
     // written and closed. A failure part-way leaves it incomplete.
     if (mode_ == Mode::kInPlace && ftruncate(fd_, 0) != 0) throw writeError;
-    if (reserved != nullptr) Reserve(fd_, *reserved);
+    if (reserved != 0) Reserve(fd_, reserved);
     std::uint64_t offset = 0;
     write(fd_, &offset);
     if (mode_ == Mode::kTemporary) return Commit();
@@ -435,11 +434,13 @@ const AnsiString& AtomicSave::Path() const { return target_->Path(); }
 // One thread writes: ext4 takes a file's writes one at a time, and threads
 // queued on it made the save slower, not faster.
 void AtomicSave::Write(IoPieces& pieces) {
+    std::uint64_t bytes = 0;
+    for (const iovec& piece : pieces) bytes += piece.iov_len;
     target_->Write([&](int fd, std::uint64_t* offset) { WriteAll(fd, pieces.data(), pieces.size(), offset); },
-                   &pieces);
+                   bytes);
 }
 
-void AtomicSave::Write(const std::function<void(const ByteSink& sink)>& encode) {
+void AtomicSave::Write(const std::function<void(const ByteSink& sink)>& encode, std::uint64_t size) {
     target_->Write(
         [&](int fd, std::uint64_t* offset) {
             encode([&](const std::uint8_t* data, std::size_t size) {
@@ -448,5 +449,5 @@ void AtomicSave::Write(const std::function<void(const ByteSink& sink)>& encode) 
                 WriteAll(fd, &piece, 1, offset);
             });
         },
-        nullptr);
+        size);
 }

@@ -240,8 +240,8 @@ void AtomicSave::Write(IoPieces& pieces) {
     target_->Commit();
 }
 
-void AtomicSave::Write(const std::function<void(const ByteSink& sink)>& encode) {
-    target_->Prepare(0);
+void AtomicSave::Write(const std::function<void(const ByteSink& sink)>& encode, std::uint64_t size) {
+    target_->Prepare(size);
     std::uint64_t offset = 0;
     encode([&](const std::uint8_t* data, std::size_t size) {
         WriteAt(target_->Handle(), target_->Positioned(), data, size, offset);

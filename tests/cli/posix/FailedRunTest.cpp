@@ -64,7 +64,7 @@ protected:
 };
 
 TEST_F(FailedRunTest, EachFailureKeepsWhatWasThereAndTheNextCallWorks) {
-    ExpectFailsSafelyThenSucceeds(front, EverydayFailures(front.ShownFolder(folder)));
+    ExpectFailsSafelyThenSucceeds(front, EverydayFailures(front.ShownFolder(folder), true));
 }
 
 TEST_F(FailedRunTest, ReadOnlyFoldersKeepWhatWasThereAndTheNextCallWorks) { ExpectReadOnlyFoldersFailSafely(front); }

@@ -1,0 +1,53 @@
+#include "BandedRun.h"
+
+#include <algorithm>
+#include <cstddef>
+
+#include "DepthRows.h"
+#include "Random.h"
+
+StereogramBands::StereogramBands(TModule& module, std::size_t gridDepths)
+    : module_(module),
+      gridRows_(static_cast<int>(std::clamp<std::size_t>(gridDepths / std::max(1, module.ImageWidth), 1,
+                                                         static_cast<std::size_t>(std::max(1, module.ImageHeight))))) {
+    CheckDepthMap(module);
+    module.DepthGrid = std::make_unique<TDepthGrid>(module.ImageWidth, gridRows_);
+    rows_ = RunRows(module);
+    if (rows_->Summarizes())
+        ForEachDepthBand(0, Height(), [this](int begin, int end) { rows_->Summarize(begin, end); });
+}
+
+void StereogramBands::ForEachDepthBand(int begin, int end, const std::function<void(int, int)>& work) {
+    for (int first = begin; first < end; first += gridRows_) {
+        const int last = std::min(end, first + gridRows_);
+        // A picture whose grid holds every row fills it once.
+        if (first < filledBegin_ || last > filledEnd_) {
+            module_.DepthGrid->MoveTo(first);
+            FillDepthRows(module_, *module_.DepthGrid, first, last);
+            filledBegin_ = first;
+            filledEnd_ = last;
+        }
+        work(first, last);
+    }
+}
+
+int StereogramBands::FarthestSeparation() {
+    if (!farthest_) {
+        TDepthGrid::Value farthest = 0;
+        ForEachDepthBand(0, Height(), [&](int begin, int end) {
+            for (int y = begin; y < end; ++y) {
+                const TDepthGrid::Value* row = module_.DepthGrid->Row(y);
+                farthest = std::max(farthest, *std::max_element(row, row + Width()));
+            }
+        });
+        farthest_ = module_.Separation(farthest);
+    }
+    return *farthest_;
+}
+
+void StereogramBands::Make(int begin, int end, const ResultRows& out) {
+    ForEachDepthBand(begin, end, [&](int first, int last) { rows_->Make(first, last, out); });
+    rowsMade_ += end - begin;
+    // A texture draws no colours, but the sequence advances as for random dots.
+    if (rowsMade_ == Height()) ProgramRandom().Skip(static_cast<std::uint64_t>(Width()) * Height());
+}

@@ -1,0 +1,32 @@
+#pragma once
+// The generators as makers of rows: each kind makes any of the picture's rows
+// from those rows' depths alone (and, for a texture, from every row's summary,
+// seen before), so that a picture is made whole or band by band alike.
+#include <memory>
+
+#include "Data.h"
+#include "ResultRows.h"
+
+class StereogramRows {
+public:
+    virtual ~StereogramRows() = default;
+    // Whether Make needs every row summarised first.
+    virtual bool Summarizes() const { return false; }
+    // Notes what rows begin … end − 1 of the module's depth grid pass on to
+    // the rows below them.
+    virtual void Summarize(int /*begin*/, int /*end*/) {}
+    // Rows begin … end − 1 from the module's depth grid, which holds them,
+    // into out, on the machine's cores.
+    virtual void Make(int begin, int end, const ResultRows& out) = 0;
+};
+
+// The rows of each kind, for the module's depth grid and options as they are.
+std::unique_ptr<StereogramRows> RandomDotRows(TModule& module);
+std::unique_ptr<StereogramRows> TexturedRows(TModule& module);
+std::unique_ptr<StereogramRows> TextureMappedRows(TModule& module);
+// The kind that the module's run makes.
+std::unique_ptr<StereogramRows> RunRows(TModule& module);
+
+// The whole picture from the module's whole depth grid into its Stereogram;
+// the random sequence then stands past the picture's draws.
+void MakeWholeStereogram(TModule& module, StereogramRows& rows);
