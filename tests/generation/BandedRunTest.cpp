@@ -12,29 +12,13 @@
 #include "BandedRun.h"
 #include "Data.h"
 #include "DepthArithmetic.h"
+#include "GenerationFixture.h"
 #include "Random.h"
 #include "StereogramRows.h"
 
 namespace {
 
 constexpr int kWidth = 97, kHeight = 61;
-
-// A 24-bit bitmap of width × height from colour(x, y).
-std::unique_ptr<TBitmap> Picture(int width, int height, COLORREF (*colour)(int, int)) {
-    auto picture = std::make_unique<TBitmap>();
-    picture->SetWidth(width);
-    picture->SetHeight(height);
-    picture->SetPixelFormat(pf24bit);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            const COLORREF c = colour(x, y);
-            std::uint8_t* p = picture->ScanLine(y) + 3 * x;
-            p[0] = static_cast<std::uint8_t>(c >> 16);
-            p[1] = static_cast<std::uint8_t>(c >> 8);
-            p[2] = static_cast<std::uint8_t>(c);
-        }
-    return picture;
-}
 
 // A dome whose rows differ in their largest separation, so that a texture's
 // period grows down the picture, on a background of noise.
@@ -61,8 +45,8 @@ protected:
         module.Quality = 153;
         module.ImageWidth = kWidth;
         module.ImageHeight = kHeight;
-        module.DepthMap = Picture(kWidth, kHeight, Depth);
-        module.Texture = Picture(40, kHeight, Texture);
+        module.DepthMap = ColourPicture(kWidth, kHeight, Depth);
+        module.Texture = ColourPicture(40, kHeight, Texture);
         GetParam().set(module);
     }
 
@@ -70,7 +54,7 @@ protected:
     std::vector<std::uint8_t> Whole(int& next) {
         RestartRandomSequence();
         module.ProcessDepthMap();
-        module.Stereogram = Picture(kWidth, kHeight, [](int, int) { return COLORREF{0}; });
+        module.Stereogram = ColourPicture(kWidth, kHeight, [](int, int) { return COLORREF{0}; });
         MakeWholeStereogram(module, *RunRows(module));
         next = ProgramRandom().Next();
         std::vector<std::uint8_t> rows;
@@ -130,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
                                m.Pattern.layout.magnify = 2;
                                m.Linking.fromCentre = true;
                            }},
-                      Kind{"TextureMapped", [](TModule& m) { m.Pattern.textureMap = Picture(kWidth, kHeight, Texture); }}),
+                      Kind{"TextureMapped", [](TModule& m) { m.Pattern.textureMap = ColourPicture(kWidth, kHeight, Texture); }}),
     [](const ::testing::TestParamInfo<Kind>& info) { return std::string(info.param.name); });
 
 // A failure on either side ends the pipeline with that failure; the maker

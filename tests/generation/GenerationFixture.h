@@ -5,10 +5,28 @@
 
 #include <functional>
 #include <limits>
+#include <memory>
 #include <vector>
 
 #include "Data.h"
 #include "Random.h"
+
+// A 24-bit bitmap of width × height whose pixel (x, y) is colour(x, y).
+inline std::unique_ptr<TBitmap> ColourPicture(int width, int height, const std::function<COLORREF(int, int)>& colour) {
+    auto picture = std::make_unique<TBitmap>();
+    picture->SetWidth(width);
+    picture->SetHeight(height);
+    picture->SetPixelFormat(pf24bit);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const COLORREF c = colour(x, y);
+            std::uint8_t* p = picture->ScanLine(y) + 3 * x;
+            p[0] = static_cast<std::uint8_t>(c >> 16);
+            p[1] = static_cast<std::uint8_t>(c >> 8);
+            p[2] = static_cast<std::uint8_t>(c);
+        }
+    return picture;
+}
 
 class GenerationTest : public ::testing::Test {
 protected:

@@ -70,18 +70,7 @@ protected:
     void MakeTexture(int width, int height) {
         textureWidth = width;
         textureHeight = height;
-        module.Texture = std::make_unique<TBitmap>();
-        module.Texture->SetWidth(width);
-        module.Texture->SetHeight(height);
-        module.Texture->SetPixelFormat(pf24bit);
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x) {
-                const COLORREF c = Sample(x, y);
-                std::uint8_t* p = module.Texture->ScanLine(y) + 3 * x;
-                p[0] = static_cast<std::uint8_t>(c >> 16);
-                p[1] = static_cast<std::uint8_t>(c >> 8);
-                p[2] = static_cast<std::uint8_t>(c);
-            }
+        module.Texture = ColourPicture(width, height, Sample);
     }
 
     COLORREF T(int x, int y) const {

@@ -24,18 +24,7 @@ protected:
     // A texture whose every pixel has a colour of its own.
     static COLORREF TextureColour(int x, int y) { return static_cast<COLORREF>(0x10000 * y + x + 1); }
     void MakeTexture(int width, int height) {
-        module.Texture = std::make_unique<TBitmap>();
-        module.Texture->SetWidth(width);
-        module.Texture->SetHeight(height);
-        module.Texture->SetPixelFormat(pf24bit);
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x) {
-                const COLORREF c = TextureColour(x, y);
-                std::uint8_t* p = module.Texture->ScanLine(y) + 3 * x;
-                p[0] = static_cast<std::uint8_t>(c >> 16);
-                p[1] = static_cast<std::uint8_t>(c >> 8);
-                p[2] = static_cast<std::uint8_t>(c);
-            }
+        module.Texture = ColourPicture(width, height, TextureColour);
     }
     void Generate(bool textured) {
         RestartRandomSequence();

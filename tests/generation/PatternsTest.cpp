@@ -12,40 +12,22 @@
 
 namespace {
 
-using ColourRule = std::function<COLORREF(int x, int y)>;
-
-std::unique_ptr<TBitmap> Picture(int width, int height, const ColourRule& colour) {
-    auto picture = std::make_unique<TBitmap>();
-    picture->SetWidth(width);
-    picture->SetHeight(height);
-    picture->SetPixelFormat(pf24bit);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            const COLORREF c = colour(x, y);
-            std::uint8_t* p = picture->ScanLine(y) + 3 * x;
-            p[0] = static_cast<std::uint8_t>(c >> 16);
-            p[1] = static_cast<std::uint8_t>(c >> 8);
-            p[2] = static_cast<std::uint8_t>(c);
-        }
-    return picture;
-}
-
 COLORREF At(const TBitmap& picture, int x, int y) { return PixelColor(picture.ScanLine(y), x, picture.Palette()); }
 
 // What the options must amount to, drawn as plain pictures: the texture
 // repeated over width × height, rolled round its sides, cut, enlarged.
 std::unique_ptr<TBitmap> Tiled(const TBitmap& t, int width, int height) {
-    return Picture(width, height, [&](int x, int y) { return At(t, x % t.Width(), y % t.Height()); });
+    return ColourPicture(width, height, [&](int x, int y) { return At(t, x % t.Width(), y % t.Height()); });
 }
 std::unique_ptr<TBitmap> Rolled(const TBitmap& t, int dx, int dy) {
-    return Picture(t.Width(), t.Height(),
+    return ColourPicture(t.Width(), t.Height(),
                    [&](int x, int y) { return At(t, (x + dx) % t.Width(), (y + dy) % t.Height()); });
 }
 std::unique_ptr<TBitmap> Cut(const TBitmap& t, int dx, int dy) {
-    return Picture(t.Width() - dx, t.Height() - dy, [&](int x, int y) { return At(t, x + dx, y + dy); });
+    return ColourPicture(t.Width() - dx, t.Height() - dy, [&](int x, int y) { return At(t, x + dx, y + dy); });
 }
 std::unique_ptr<TBitmap> Enlarged(const TBitmap& t, int n) {
-    return Picture(t.Width() * n, t.Height() * n, [&](int x, int y) { return At(t, x / n, y / n); });
+    return ColourPicture(t.Width() * n, t.Height() * n, [&](int x, int y) { return At(t, x / n, y / n); });
 }
 
 // A cone and a step beside it on a far background, as depths at Quality 120.
@@ -60,7 +42,7 @@ class PatternsTest : public GenerationTest {
 protected:
     // Every pixel of the texture a colour of its own.
     static std::unique_ptr<TBitmap> Texture(int width, int height) {
-        return Picture(width, height, [](int x, int y) { return static_cast<COLORREF>(0x010000 * y + 0x100 * x + 7); });
+        return ColourPicture(width, height, [](int x, int y) { return static_cast<COLORREF>(0x010000 * y + 0x100 * x + 7); });
     }
     std::vector<std::uint8_t> Generated(std::unique_ptr<TBitmap> texture, const TextureLayout& layout) {
         RestartRandomSequence();
@@ -135,7 +117,7 @@ protected:
     void SetUp() override {
         GenerationTest::SetUp();
         Prepare(kWidth, kHeight, ConeAndStep);
-        module.Pattern.textureMap = Picture(kWidth, kHeight, MapColour);
+        module.Pattern.textureMap = ColourPicture(kWidth, kHeight, MapColour);
     }
 };
 
