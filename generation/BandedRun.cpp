@@ -5,6 +5,7 @@
 
 #include "DepthRows.h"
 #include "Random.h"
+#include "RunRows.h"
 
 StereogramBands::StereogramBands(TModule& module, std::size_t gridDepths)
     : module_(module),

@@ -13,6 +13,7 @@
 #include "Files.h"
 #include "NumberText.h"
 #include "ProgramFolder.h"
+#include "RunRows.h"
 #include "StereogramRows.h"
 
 namespace {

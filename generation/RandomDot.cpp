@@ -1,5 +1,7 @@
 // Random-dot stereogram: every chain of linked pixels in a row shows the
 // random colour drawn for the chain's root.
+#include "RandomDot.h"
+
 #include <vector>
 
 #include "Data.h"

@@ -1,13 +1,6 @@
 #include "StereogramRows.h"
 
 #include "Random.h"
-#include "TextureMapped.h"
-
-std::unique_ptr<StereogramRows> RunRows(TModule& module) {
-    if (module.UseTexture) return TexturedRows(module);
-    if (module.Pattern.textureMap) return TextureMappedRows(module);
-    return RandomDotRows(module);
-}
 
 void MakeWholeStereogram(TModule& module, StereogramRows& rows) {
     const int height = module.ImageHeight;

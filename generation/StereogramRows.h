@@ -20,13 +20,6 @@ public:
     virtual void Make(int begin, int end, const ResultRows& out) = 0;
 };
 
-// The rows of each kind, for the module's depth grid and options as they are.
-std::unique_ptr<StereogramRows> RandomDotRows(TModule& module);
-std::unique_ptr<StereogramRows> TexturedRows(TModule& module);
-std::unique_ptr<StereogramRows> TextureMappedRows(TModule& module);
-// The kind that the module's run makes.
-std::unique_ptr<StereogramRows> RunRows(TModule& module);
-
 // The whole picture from the module's whole depth grid into its Stereogram;
 // the random sequence then stands past the picture's draws.
 void MakeWholeStereogram(TModule& module, StereogramRows& rows);

@@ -1,5 +1,7 @@
 // Textured stereogram: the roots of the chains sample the texture, which
 // repeats with the largest separation met so far in the call as its period.
+#include "Textured.h"
+
 #include <algorithm>
 #include <cassert>
 #include <limits>

@@ -14,6 +14,7 @@
 #include "DepthArithmetic.h"
 #include "GenerationFixture.h"
 #include "Random.h"
+#include "RunRows.h"
 #include "StereogramRows.h"
 
 namespace {

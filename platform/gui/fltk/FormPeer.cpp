@@ -124,15 +124,15 @@ private:
 
 FltkFormPeer::FltkFormPeer(TForm& form)
     : FltkPeer(form, new FormWindow(form, ClientWidth(form), ClientHeight(form))), form_(form) {
-    window().callback(CloseRequested, this);
+    Window().callback(CloseRequested, this);
 }
 
 int FltkFormPeer::ClientWidth(const TForm& form) { return std::max(1, form.Width() - FrameLeft - FrameRight); }
 int FltkFormPeer::ClientHeight(const TForm& form) { return std::max(1, form.Height() - FrameTop - FrameBottom); }
 
-FormWindow& FltkFormPeer::window() const { return *static_cast<FormWindow*>(Widget()); }
+FormWindow& FltkFormPeer::Window() const { return *static_cast<FormWindow*>(Widget()); }
 
-Fl_Group* FltkFormPeer::ChildGroup() const { return Widget() ? &window().Content() : nullptr; }
+Fl_Group* FltkFormPeer::ChildGroup() const { return Widget() ? &Window().Content() : nullptr; }
 
 void FltkFormPeer::CloseRequested(Fl_Widget*, void* peer) {
     // FLTK closes a window on Escape too; a page has no cancel button for it.
@@ -143,7 +143,7 @@ void FltkFormPeer::CloseRequested(Fl_Widget*, void* peer) {
 
 void FltkFormPeer::Place() {
     const auto [left, top] = FormOrigin(form_, {Fl::x(), Fl::y(), Fl::w(), Fl::h()});
-    window().resize(left + FrameLeft, top + FrameTop, ClientWidth(form_), ClientHeight(form_));
+    Window().resize(left + FrameLeft, top + FrameTop, ClientWidth(form_), ClientHeight(form_));
 }
 
 void FltkFormPeer::Mirror(Change what) {
@@ -152,14 +152,14 @@ void FltkFormPeer::Mirror(Change what) {
         Place();
         break;
     case Change::Text:
-        if (form_.Caption() != (window().label() ? window().label() : "")) window().copy_label(form_.Caption().c_str());
+        if (form_.Caption() != (Window().label() ? Window().label() : "")) Window().copy_label(form_.Caption().c_str());
         break;
     case Change::Visible:
         if (!form_.Visible()) {
-            window().hide();
-        } else if (!window().shown()) {
+            Window().hide();
+        } else if (!Window().shown()) {
             Place();
-            window().show();
+            Window().show();
             RestoreFocus(form_);
         }
         break;

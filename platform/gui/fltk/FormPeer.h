@@ -22,7 +22,7 @@ private:
     // The client area of a form of the given outer size: at least 1 × 1.
     static int ClientWidth(const TForm& form);
     static int ClientHeight(const TForm& form);
-    FormWindow& window() const;
+    FormWindow& Window() const;
     void Place();
     static void CloseRequested(Fl_Widget*, void* peer);
     TForm& form_;
