@@ -31,8 +31,11 @@ constexpr std::size_t kChunkBytes = std::size_t{1} << 16;
 // in far less time than this takes.
 constexpr std::size_t kBandBytes = std::size_t{1} << 18;
 // Filtered bytes compressed between two writes: the compressed bands wait in
-// memory for their turn, so a large picture is added in such groups.
-constexpr std::size_t kGroupBytes = std::size_t{1} << 26;
+// memory for their turn, so a large picture is added in such groups. 16 MB
+// keeps a banded result within 35 MB of its decoded map (64 MB groups took
+// 85 MB at 8000²) and still gives every core a megabyte to compress; the
+// file grows by under 2 %.
+constexpr std::size_t kGroupBytes = std::size_t{1} << 24;
 // zlib takes at most 2^32 − 1 bytes at a call; a row may be longer.
 constexpr std::size_t kMaxPiece = std::size_t{1} << 30;
 
