@@ -80,7 +80,15 @@ design_area() {
 # control, the separator too, keeps its place and size.
 expect_controls_stay_when_grown() {
   local i
+  # The page as it stands once drawn: two looks alike (under an emulator the
+  # first painting may still be going on).
   design_area "$WORK/before.ppm"
+  for ((i = 0; i < timeout_s * 4; i++)); do
+    sleep 0.25
+    design_area "$WORK/again.ppm"
+    cmp -s "$WORK/before.ppm" "$WORK/again.ppm" && break
+    mv "$WORK/again.ppm" "$WORK/before.ppm"
+  done
   xdotool windowsize "$WIN" $((WIDTH + 200)) $((HEIGHT + 120))
   for ((i = 0; i < timeout_s * 10; i++)); do
     [ "$(client_size)" = "$((WIDTH + 200))x$((HEIGHT + 120))" ] && break
