@@ -4,6 +4,7 @@
 #include <map>
 #include <new>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "AtomicSave.h"
@@ -18,24 +19,31 @@
 
 namespace {
 
+// The inputs beside the depth maps, each with its name in the lines.
+std::vector<std::pair<AnsiString, const char*>> SideInputs(const Arguments& args) {
+    std::vector<std::pair<AnsiString, const char*>> inputs;
+    if (args.texture) inputs.emplace_back(*args.texture, "текстуры");
+    if (args.pattern.textureMap) inputs.emplace_back(*args.pattern.textureMap, "карты цветов");
+    if (args.maker.palette) inputs.emplace_back(*args.maker.palette, "палитры");
+    return inputs;
+}
+
 // A frame's result that is the file of a map (its own or another's, read by a
 // later frame), of the texture, of the texture map or of the palette would
 // destroy it, and so would an animation that is one of them or a frame: the
 // lines that name them.
 std::vector<AnsiString> InputsDestroyed(const Arguments& args) {
     std::vector<AnsiString> problems;
+    const auto sideInputs = SideInputs(args);
     for (std::size_t i = 0; i < args.files.size(); ++i) {
         const AnsiString result = FrameResult(args, args.files[i]);
         for (std::size_t j = 0; j < args.files.size(); ++j)
             if (SameFile(result, args.files[j]))
                 problems.push_back("-Кадр из карты " + args.files[i] + " совпадает с файлом карты глубины " +
                                    args.files[j]);
-        if (args.texture && SameFile(result, *args.texture))
-            problems.push_back("-Кадр из карты " + args.files[i] + " совпадает с файлом текстуры");
-        if (args.pattern.textureMap && SameFile(result, *args.pattern.textureMap))
-            problems.push_back("-Кадр из карты " + args.files[i] + " совпадает с файлом карты цветов");
-        if (args.maker.palette && SameFile(result, *args.maker.palette))
-            problems.push_back("-Кадр из карты " + args.files[i] + " совпадает с файлом палитры");
+        for (const auto& [input, role] : sideInputs)
+            if (SameFile(result, input))
+                problems.push_back("-Кадр из карты " + args.files[i] + " совпадает с файлом " + role);
     }
     if (const std::optional<AnsiString>& animation = args.animation.file) {
         // The frames are the animation's pictures: it may not replace one either.
@@ -47,12 +55,8 @@ std::vector<AnsiString> InputsDestroyed(const Arguments& args) {
             if (SameFile(*animation, result) || FileNameKey(result) == key)
                 problems.push_back("-Анимация совпадает с кадром из карты " + depthMap);
         }
-        if (args.texture && SameFile(*animation, *args.texture))
-            problems.push_back("-Анимация совпадает с файлом текстуры");
-        if (args.pattern.textureMap && SameFile(*animation, *args.pattern.textureMap))
-            problems.push_back("-Анимация совпадает с файлом карты цветов");
-        if (args.maker.palette && SameFile(*animation, *args.maker.palette))
-            problems.push_back("-Анимация совпадает с файлом палитры");
+        for (const auto& [input, role] : sideInputs)
+            if (SameFile(*animation, input)) problems.push_back(AnsiString("-Анимация совпадает с файлом ") + role);
     }
     return problems;
 }
