@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-void PipeBands(int width, int height, int bandRows, bool bottomUp, int buffers,
+void PipeBands(int width, int height, int bandRows, int lastRows, bool bottomUp, int buffers,
                const std::function<void(TBitmap& band, int first)>& make,
                const std::function<void(const TBitmap& band)>& write, const std::function<void()>& made) {
     bandRows = std::max(1, bandRows);
@@ -31,10 +31,17 @@ void PipeBands(int width, int height, int bandRows, bool bottomUp, int buffers,
     bool allMade = false, stopped = false;
     std::exception_ptr makeError;
 
+    // The rows of the band that starts `done` rows in.
+    const auto rowsFrom = [&](int done) {
+        const int left = height - done;
+        if (lastRows <= 0 || lastRows >= height || left <= lastRows) return std::min(bandRows, left);
+        return std::min(bandRows, left - lastRows);
+    };
+
     std::thread maker([&] {
         try {
             for (int done = 0; done < height;) {
-                const int rows = std::min(bandRows, height - done);
+                const int rows = rowsFrom(done);
                 const int first = bottomUp ? height - done - rows : done;
                 std::size_t band;
                 {
@@ -90,8 +97,10 @@ void PipeBands(int width, int height, int bandRows, bool bottomUp, int buffers,
                 made();
             }
             write(*bands[band]);
+            // The maker takes it before a buffer whose pages are still to be
+            // had from the system: while the writing keeps up, two serve.
             const std::lock_guard<std::mutex> hold(lock);
-            free.push_back(band);
+            free.push_front(band);
             changed.notify_all();
         }
     } catch (...) {

@@ -17,6 +17,9 @@ namespace {
 constexpr std::size_t kBmpBandBytes = std::size_t{8} << 20;
 // BMP bands in memory at once: the making may run that far ahead of the disk.
 constexpr int kBmpBands = 4;
+// The last band an eighth of the others: once every row is made, a 1 MB
+// write is left instead of an 8 MB one.
+constexpr int kBmpLastBandShare = 8;
 
 }  // namespace
 
@@ -53,7 +56,7 @@ void SaveInBands(AtomicSave& file, StereogramBands& bands, bool bmp, const std::
                     for (int y = 0; y < band.Height(); ++y)
                         std::memset(band.ScanLine(y) + pixelBytes, 0, rowSize - pixelBytes);
             };
-            PipeBands(width, total, rows, true, kBmpBands, makePadded, [&](const TBitmap& band) {
+            PipeBands(width, total, rows, std::max(1, rows / kBmpLastBandShare), true, kBmpBands, makePadded, [&](const TBitmap& band) {
                 sink(band.Handle()->pixels.get(), rowSize * static_cast<std::size_t>(band.Height()));
             }, [&] { bands.TellMade(); });
         }, BmpFileBytes(width, total));
@@ -63,7 +66,7 @@ void SaveInBands(AtomicSave& file, StereogramBands& bands, bool bmp, const std::
         // The encoder compresses a group of rows on every core: one band at a
         // time, each a group, gives the bytes of the whole picture.
         PngEncoder png(width, total, sink);
-        PipeBands(width, total, PngEncoder::GroupRows(width), false, 1, make,
+        PipeBands(width, total, PngEncoder::GroupRows(width), 0, false, 1, make,
                   [&](const TBitmap& band) { png.AddRows(band, 0, band.Height()); }, [&] { bands.TellMade(); });
         png.Finish();
     });

@@ -65,9 +65,9 @@ protected:
     }
 };
 
-// Bands of 7 rows from the bottom up and from the top down, through a grid
-// of 3 rows: a band's depths come in pieces, and no band starts where a
-// grid band does.
+// Bands of 7 rows and a last one of 2, from the bottom up and from the top
+// down, through a grid of 3 rows: a band's depths come in pieces, and no
+// band starts where a grid band does.
 TEST_P(BandedRunTest, BandsInEitherOrderGiveTheWholePicture) {
     int wholeNext = 0;
     const std::vector<std::uint8_t> whole = Whole(wholeNext);
@@ -78,9 +78,9 @@ TEST_P(BandedRunTest, BandsInEitherOrderGiveTheWholePicture) {
         module.Stereogram.reset();
         StereogramBands bands(module, 3 * kWidth);
         std::vector<std::uint8_t> banded(whole.size());
-        int written = 0, made = 0;
+        int written = 0, made = 0, lastBand = 0;
         PipeBands(
-            kWidth, kHeight, 7, bottomUp, 2,
+            kWidth, kHeight, 7, 2, bottomUp, 2,
             [&](TBitmap& band, int first) {
                 bands.Make(first, first + band.Height(), ResultRows(band, first));
             },
@@ -89,9 +89,11 @@ TEST_P(BandedRunTest, BandsInEitherOrderGiveTheWholePicture) {
                 for (int y = 0; y < band.Height(); ++y)
                     std::memcpy(&banded[3 * kWidth * static_cast<std::size_t>(first + y)], band.ScanLine(y), 3 * kWidth);
                 written += band.Height();
+                lastBand = band.Height();
             },
             [&] { ++made; });
         EXPECT_EQ(made, 1);
+        EXPECT_EQ(lastBand, 2);
         EXPECT_EQ(written, kHeight);
         EXPECT_TRUE(banded == whole);
         EXPECT_EQ(ProgramRandom().Next(), wholeNext) << "the sequence stands where the whole picture leaves it";
@@ -126,7 +128,7 @@ TEST(BandPipeline, EitherSideFailingEndsTheRunWithItsError) {
         int madeBands = 0, writtenBands = 0;
         const auto run = [&] {
             PipeBands(
-                5, 100, 10, true, 2,
+                5, 100, 10, 0, true, 2,
                 [&](TBitmap&, int) {
                     if (!inWrite && madeBands == 3) throw std::runtime_error("make");
                     ++madeBands;
