@@ -9,38 +9,57 @@
 #include <utility>
 
 #include "Files.h"
-#include "Random.h"
+#include "ParallelBands.h"
 #include "ResultFiles.h"
 #include "StereogramCall.h"
 
 namespace {
 
-// The run's stage line that starts the save.
-constexpr const char* kSaveStage = "Сохранение изображения...";
-
-// A frame's run, silent, holding the cores from its start: a frame that
-// saves a BMP gives them up as its save starts, any other once its run ends.
+// A frame's run, silent, that holds the cores from its depth stage on: a
+// frame that saves a BMP gives them up as its save starts, any other once its
+// run ends. A frame that ends before its depth stage still takes its turn.
 class FrameRun : public SilentProgress {
 public:
-    FrameRun(FramePipeline& pipeline, int index, bool savesBmp) : pipeline_(pipeline), savesBmp_(savesBmp) {
-        pipeline_.TakeCores(index);
+    FrameRun(FramePipeline& pipeline, int index, bool savesBmp)
+        : pipeline_(pipeline), index_(index), savesBmp_(savesBmp) {}
+    ~FrameRun() override {
+        if (!turnTaken_) TakeCores();
+        GiveCores();
     }
-    ~FrameRun() override { GiveCores(); }
     FrameRun(const FrameRun&) = delete;
     FrameRun& operator=(const FrameRun&) = delete;
 
-    void AddLine(const AnsiString& text) override {
-        if (savesBmp_ && text.rfind(kSaveStage, 0) == 0) GiveCores();
+    void StageStarts(RunStage stage) override {
+        if (stage == RunStage::kDepths)
+            TakeCores();
+        else if (stage == RunStage::kSave && savesBmp_)
+            GiveCores();
+    }
+
+private:
+    void TakeCores() {
+        pipeline_.TakeCores(index_);
+        turnTaken_ = held_ = true;
     }
     void GiveCores() {
         if (held_) pipeline_.GiveCores();
         held_ = false;
     }
 
-private:
     FramePipeline& pipeline_;
-    bool savesBmp_;
-    bool held_ = true;
+    const int index_;
+    const bool savesBmp_;
+    bool turnTaken_ = false, held_ = false;
+};
+
+// A thread that makes frames: its work goes on beside the frame that holds
+// the cores, unless it holds them.
+class FrameThread {
+public:
+    FrameThread() { UseWorkersOnThisThread(false); }
+    ~FrameThread() { UseWorkersOnThisThread(true); }
+    FrameThread(const FrameThread&) = delete;
+    FrameThread& operator=(const FrameThread&) = delete;
 };
 
 }  // namespace
@@ -75,13 +94,13 @@ void FramePipeline::TakeCores(int index) {
     std::unique_lock<std::mutex> lock(mutex_);
     changed_.wait(lock, [&] { return !coresTaken_ && (index < 0 || index == coresTurn_); });
     coresTaken_ = true;
-    if (index >= 0) {
-        ++coresTurn_;
-        RestartRandomSequence();
-    }
+    if (index >= 0) ++coresTurn_;
+    lock.unlock();
+    UseWorkersOnThisThread(true);
 }
 
 void FramePipeline::GiveCores() {
+    UseWorkersOnThisThread(false);
     {
         const std::lock_guard<std::mutex> lock(mutex_);
         coresTaken_ = false;
@@ -90,6 +109,7 @@ void FramePipeline::GiveCores() {
 }
 
 void FramePipeline::Work() {
+    const FrameThread thread;
     for (;;) {
         int index;
         {

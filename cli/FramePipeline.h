@@ -1,11 +1,12 @@
 #pragma once
-// Frames made two at a time, in the maps' order: while one frame's BMP is
-// written, the next frame is checked, read and generated. All the work that
-// runs on the machine's cores (everything but writing a BMP, which one
-// thread does) is done by one frame at a time, in the maps' order: the shared
-// workers serve one caller at once, and the program's random sequence is one,
-// started afresh as each frame takes the cores, so that each frame is the
-// picture a single call makes. Frames are reported in the maps' order.
+// Frames made two at a time, in the maps' order: while one frame is
+// generated and written, the next is checked and its map read, on its own
+// thread alone; from its depth stage on it takes the machine's cores, which
+// the frames take in the maps' order, one at a time (the shared workers
+// serve one caller at once), and gives them up as its BMP's last writes
+// start (a PNG's are compressed on the cores: at its end). Each frame draws
+// from the start a single call draws from, so it is the picture a single
+// call makes. Frames are reported in the maps' order.
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -26,8 +27,8 @@ public:
     // Makes every frame: the exit status, 0 or 1 when a frame failed.
     int Run();
 
-    // The cores: frame `index` waits for its turn; any other work (index
-    // negative) for the cores to be free.
+    // The cores, on the thread that asks: frame `index` waits for its turn;
+    // any other work (index negative) for the cores to be free.
     void TakeCores(int index);
     void GiveCores();
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "OptionValues.h"
+#include "Random.h"
 
 namespace {
 
@@ -51,6 +52,8 @@ RunOptions MakerOptions::Run() const {
     if (viewDistance) run.geometry.viewDistance = *viewDistance;
     if (dots) run.dots = *dots;
     if (palette) run.dots = DotColours::kPalette;
+    // Every call draws as a fresh start of the program would.
+    run.randomStart = seed.value_or(kRandomStart);
     return run;
 }
 

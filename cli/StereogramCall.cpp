@@ -19,7 +19,6 @@
 #include "PaletteColours.h"
 #include "PictureLoader.h"
 #include "PictureProblems.h"
-#include "Random.h"
 #include "ResultFiles.h"
 #include "StandardStreams.h"
 #include "SystemError.h"
@@ -182,7 +181,6 @@ CallOutcome MakeStereogram(const Arguments& args, const AnsiString& depthMap, co
         // that, the call fails as a run does.
         const std::vector<AnsiString> problems = CheckFiles(module, args, depthMap, target);
         if (!problems.empty()) return {kRefused, ProblemList(problems)};
-        if (args.maker.seed) RestartRandomSequence(*args.maker.seed);
         module.RunGeneration(progress);
     } catch (const std::bad_alloc&) {
         return {kRunFailed, "stereogram: Out of memory\n"};

@@ -4,7 +4,6 @@
 #include <cstddef>
 
 #include "DepthRows.h"
-#include "Random.h"
 #include "RunRows.h"
 
 StereogramBands::StereogramBands(TModule& module, std::size_t gridDepths)
@@ -49,6 +48,5 @@ int StereogramBands::FarthestSeparation() {
 void StereogramBands::Make(int begin, int end, const ResultRows& out) {
     ForEachDepthBand(begin, end, [&](int first, int last) { rows_->Make(first, last, out); });
     rowsMade_ += end - begin;
-    // A texture draws no colours, but the sequence advances as for random dots.
-    if (rowsMade_ == Height()) ProgramRandom().Skip(static_cast<std::uint64_t>(Width()) * Height());
+    if (rowsMade_ == Height()) PassPictureDraws(module_);
 }

@@ -2,9 +2,15 @@
 // How a generation run reports its stages and lets the user interface breathe.
 #include "AnsiString.h"
 
+// A run's stages, in the order they run.
+enum class RunStage { kLoad, kDepths, kGeneration, kSave, kRelease };
+
 class GenerationProgress {
 public:
     virtual ~GenerationProgress() = default;
+    // Each stage as it starts, before its line: for a caller that shares the
+    // machine's cores between runs.
+    virtual void StageStarts(RunStage) {}
     virtual void ClearLines() = 0;
     virtual void AddLine(const AnsiString& text) = 0;
     virtual void ReplaceLine(int index, const AnsiString& text) = 0;

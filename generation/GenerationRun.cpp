@@ -18,20 +18,26 @@
 
 namespace {
 
+// The stages' titles, in RunStage's order.
+constexpr const char* kStageTitles[] = {"Загрузка карты глубины...", "Обработка карты глубины...",
+                                        "Генерация стереограммы...", "Сохранение изображения...",
+                                        "Очищение ресурсов..."};
+
 // The stage lines of the list, which the run empties first: each stage adds
-// "<name> В процессе" before its work and turns it into "<name> Ок" after it.
+// "<title> В процессе" before its work and turns it into "<title> Ок" after it.
 class StageLines {
 public:
     explicit StageLines(GenerationProgress& progress) : progress_(progress) {}
 
     template <typename Work>
-    void Run(const char* name, const Work& work) {
-        Begin(name);
+    void Run(RunStage stage, const Work& work) {
+        Begin(stage);
         work();
         End();
     }
-    void Begin(const char* name) {
-        title_ = name;
+    void Begin(RunStage stage) {
+        progress_.StageStarts(stage);
+        title_ = kStageTitles[static_cast<int>(stage)];
         progress_.AddLine(title_ + " В процессе");
         progress_.HandlePendingEvents();
     }
@@ -72,7 +78,7 @@ void TModule::RunGeneration(GenerationProgress& progress) {
         progress.HandlePendingEvents();
 
         StageLines stage(progress);
-        stage.Run("Загрузка карты глубины...", [this] {
+        stage.Run(RunStage::kLoad, [this] {
             // The file may have changed since it was checked: a map that no
             // longer loads, or has another size, ends the run here.
             if (!Files.loadDepthMap(DepthMapPath, DepthMap))
@@ -91,25 +97,25 @@ void TModule::RunGeneration(GenerationProgress& progress) {
             // texture's rows; the generation ends with the last band made,
             // the save once every band is written and the file has its name.
             std::optional<StereogramBands> bands;
-            stage.Run("Обработка карты глубины...", [this, &bands] { bands.emplace(*this); });
+            stage.Run(RunStage::kDepths, [this, &bands] { bands.emplace(*this); });
             progress.HandlePendingEvents();
-            stage.Begin("Генерация стереограммы...");
+            stage.Begin(RunStage::kGeneration);
             bands->WhenMade([&stage, &progress] {
                 stage.End();
                 progress.HandlePendingEvents();
-                stage.Begin("Сохранение изображения...");
+                stage.Begin(RunStage::kSave);
             });
             Files.saveBands(result, *bands);
             stage.End();
         } else {
-            stage.Run("Обработка карты глубины...", [this] { ProcessDepthMap(); });
+            stage.Run(RunStage::kDepths, [this] { ProcessDepthMap(); });
             progress.HandlePendingEvents();
-            stage.Run("Генерация стереограммы...", [this] { MakeWholeStereogram(*this, *RunRows(*this)); });
+            stage.Run(RunStage::kGeneration, [this] { MakeWholeStereogram(*this, *RunRows(*this)); });
             progress.HandlePendingEvents();
-            stage.Run("Сохранение изображения...", [this, &result] { Files.save(result, *Stereogram); });
+            stage.Run(RunStage::kSave, [this, &result] { Files.save(result, *Stereogram); });
         }
         progress.HandlePendingEvents();
-        stage.Run("Очищение ресурсов...", releaseRunObjects);
+        stage.Run(RunStage::kRelease, releaseRunObjects);
 
         const TDateTime end = Now();
         const auto milliseconds = static_cast<std::int64_t>(std::fabs(end - start) * 86400000.0);

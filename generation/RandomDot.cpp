@@ -33,7 +33,7 @@ COLORREF DrawDot(RandomSequence& random, const RunOptions& options) {
 class RandomDots : public StereogramRows {
 public:
     explicit RandomDots(TModule& module)
-        : module_(module), separation_(module), modes_(LinkingModes::Of(module)), start_(ProgramRandom()) {}
+        : module_(module), separation_(module), modes_(LinkingModes::Of(module)), start_(PictureRandomStart(module)) {}
 
     void Make(int begin, int end, const ResultRows& out) override {
         const int width = module_.ImageWidth;

@@ -1,7 +1,9 @@
 #pragma once
 // What a front may choose beyond the wizard's settings: the viewing geometry
-// of the separations and the colours of the random dots. The defaults are
-// the wizard's, which it never changes.
+// of the separations, the colours of the random dots and where their draws
+// start. The defaults are the wizard's, which it never changes.
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "Bitmap.h"
@@ -30,4 +32,8 @@ struct RunOptions {
     ViewingGeometry geometry;
     DotColours dots = DotColours::kColour;
     std::vector<COLORREF> palette;  // kPalette's colours, at least one
+    // The state the picture's draws start from, the program's sequence left
+    // as it is; none: the picture continues the program's sequence and
+    // leaves it past its draws, as each of the wizard's runs does.
+    std::optional<std::uint64_t> randomStart;
 };

@@ -1,11 +1,18 @@
 #include "StereogramRows.h"
 
-#include "Random.h"
 
 void MakeWholeStereogram(TModule& module, StereogramRows& rows) {
     const int height = module.ImageHeight;
     if (rows.Summarizes()) rows.Summarize(0, height);
     rows.Make(0, height, ResultRows(*module.Stereogram));
-    // A texture draws no colours, but the sequence advances as for random dots.
-    ProgramRandom().Skip(static_cast<std::uint64_t>(module.ImageWidth) * height);
+    PassPictureDraws(module);
+}
+
+RandomSequence PictureRandomStart(const TModule& module) {
+    return module.Options.randomStart ? RandomSequence(*module.Options.randomStart) : ProgramRandom();
+}
+
+void PassPictureDraws(const TModule& module) {
+    if (!module.Options.randomStart)
+        ProgramRandom().Skip(static_cast<std::uint64_t>(module.ImageWidth) * module.ImageHeight);
 }

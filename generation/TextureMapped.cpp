@@ -23,7 +23,7 @@ COLORREF Shaded(COLORREF color, COLORREF draw) {
 class TextureMappedDots : public StereogramRows {
 public:
     explicit TextureMappedDots(TModule& module)
-        : module_(module), separation_(module), start_(ProgramRandom()) {
+        : module_(module), separation_(module), start_(PictureRandomStart(module)) {
         assert(module.Pattern.textureMap->Width() == module.ImageWidth &&
                module.Pattern.textureMap->Height() == module.ImageHeight);
     }

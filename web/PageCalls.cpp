@@ -8,7 +8,6 @@
 
 #include <sstream>
 
-#include "Random.h"
 #include "RevealCommand.h"
 #include "StereogramCall.h"
 
@@ -59,8 +58,6 @@ EMSCRIPTEN_KEEPALIVE int MakePageStereogram(const char* depthMap, const char* te
     if (texture[0] != '\0') args.texture = AnsiString(texture);
     args.crossEyed = crossEyed;
     args.guides = guides;
-    // Each of the page's pictures as a fresh start of the command makes it.
-    RestartRandomSequence();
     PageProgress progress;
     const CallOutcome outcome = MakeStereogram(args, depthMap, result, progress);
     message = outcome.message;

@@ -98,6 +98,7 @@ private:
 // One call at a time uses the pool; a call made while it is busy (from inside
 // a band, or from another thread) works through its bands where it is.
 std::atomic<bool> poolBusy{false};
+thread_local bool workersForThisThread = true;
 // The pool of this process last; pools of earlier processes stay reachable
 // after a fork, since their lock may be held by a thread the child lacks.
 // Never destroyed, so that a call during the program's exit finds them.
@@ -115,7 +116,7 @@ void ForEachBand(int count, int minRowsPerBand, const std::function<void(int beg
     // serving something else) leaves its later bands to the others.
     const int bands = std::clamp(count / std::max(1, minRowsPerBand), 1, 4 * cores);
     Job job(work, count, bands, std::min(bands, cores) - 1);
-    if (bands == 1 || poolBusy.exchange(true)) {
+    if (bands == 1 || !workersForThisThread || poolBusy.exchange(true)) {
         for (int band = 0; band < bands; ++band) job.Run(band);
     } else {
         std::vector<Pool*>& pools = Pools();
@@ -134,3 +135,5 @@ void ForEachBand(int count, int minRowsPerBand, const std::function<void(int beg
     for (const std::exception_ptr& error : job.errors)
         if (error) std::rethrow_exception(error);
 }
+
+void UseWorkersOnThisThread(bool use) { workersForThisThread = use; }

@@ -15,6 +15,11 @@
 // bands on the calling thread alone.
 void ForEachBand(int count, int minRowsPerBand, const std::function<void(int begin, int end)>& work);
 
+// Whether this thread's calls may have the workers, as they may unless told
+// otherwise: a thread whose work goes on beside another caller's, who should
+// keep the workers, works through its bands alone.
+void UseWorkersOnThisThread(bool use);
+
 // How many rows make a band: enough work for it to be worth a thread. The
 // three kinds of banded work, side by side:
 

@@ -39,6 +39,19 @@ TEST_F(RandomDotTest, FirstPicturesAfterStartUp) {
     EXPECT_EQ(ResultAt(2, 0), 46483u);
 }
 
+// A run with a start of its own draws from it wherever the program's sequence
+// stands, and leaves that sequence where it was: the command line's calls.
+TEST_F(RandomDotTest, OwnStartIgnoresAndKeepsTheProgramsSequence) {
+    Prepare(3, 1, [](int, int) { return 200; });
+    module.GenerateRandomDot();
+    const std::vector<std::uint8_t> first(module.Stereogram->ScanLine(0), module.Stereogram->ScanLine(0) + 9);
+    const int next = RandomSequence(ProgramRandom()).Next();
+    module.Options.randomStart = kRandomStart;
+    module.GenerateRandomDot();
+    EXPECT_EQ(std::vector<std::uint8_t>(module.Stereogram->ScanLine(0), module.Stereogram->ScanLine(0) + 9), first);
+    EXPECT_EQ(ProgramRandom().Next(), next);
+}
+
 TEST_F(RandomDotTest, FlatDepthRepeatsWithItsSeparation) {
     Prepare(600, 2, [](int, int) { return 200; });
     module.GenerateRandomDot();
