@@ -84,6 +84,7 @@ std::vector<AnsiString> CheckFiles(TModule& module, const Arguments& args, const
     if (args.pattern.textureMap) {
         const std::vector<AnsiString> mapProblems = CheckTextureMap(module, *args.pattern.textureMap);
         problems.insert(problems.end(), mapProblems.begin(), mapProblems.end());
+        if (!module.Pattern.textureMap) problems.push_back(PictureProblem(*args.pattern.textureMap));
     }
     if (reading.stream && module.DepthMapOk && module.ResultPathOk && IsStandardInput(module.ResultPath))
         problems.push_back("-Результирующий файл совпадает с файлом карты глубины");

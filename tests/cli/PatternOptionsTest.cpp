@@ -76,7 +76,8 @@ TEST_F(PatternOptionsTest, TextureHeightAndTextureMapAreChecked) {
         {{"--texture-map", "wide.bmp", "map.bmp", "r.bmp"},
          "-Размеры карты цветов(101 x 30) не совпадают с размерами карты глубины(100 x 30)\n"},
         {{"--texture-map", "missing.bmp", "map.bmp", "r.bmp"},
-         "-Указан неверный путь к файлу карты цветов или этот файл не является корректным изображением\n"},
+         "-Указан неверный путь к файлу карты цветов или этот файл не является корректным изображением\n"
+         "  missing.bmp: нет такого файла\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.args));
