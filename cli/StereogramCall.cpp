@@ -12,6 +12,7 @@
 #include "CrossEyed.h"
 #include "Data.h"
 #include "DepthArithmetic.h"
+#include "Exception.h"
 #include "FileChecks.h"
 #include "FileIdentity.h"
 #include "Files.h"
@@ -192,11 +193,10 @@ CallOutcome MakeStereogram(const Arguments& args, const AnsiString& depthMap, co
 }
 
 AnsiString RunFailure(const std::exception& error, const AnsiString& input, const AnsiString& result) {
-    const AnsiString systemReason = LastSystemError();
     const AnsiString what = error.what();
     AnsiString message = "stereogram: " + what + "\n";
-    if (what.rfind("Cannot create file ", 0) == 0 || what == "Stream write error")
-        message += SaveProblem(result, systemReason);
+    if (const auto* save = dynamic_cast<const EStreamError*>(&error))
+        message += SaveProblem(result, SystemErrorText(save->SystemCode()));
     else if (what.rfind("Не удалось загрузить карту глубины", 0) == 0)
         message += DepthMapProblem(input) + "\n";
     return message;

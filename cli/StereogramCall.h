@@ -23,10 +23,9 @@ struct CallOutcome {
 CallOutcome MakeStereogram(const Arguments& args, const AnsiString& depthMap, const AnsiString& result,
                            GenerationProgress& progress);
 
-// The message of a run that failed with error, called at once in its catch
-// (the system's reason of a failed save is read there): the platform's
-// line, then a line with the file and the reason of a failed save (result)
-// or load (input).
+// The message of a run that failed with error: the platform's line, then a
+// line with the file and the reason of a failed save (result), which the
+// error carries, or load (input).
 AnsiString RunFailure(const std::exception& error, const AnsiString& input, const AnsiString& result);
 
 // Where the lines that report a call go: standard output, unless the result

@@ -6,9 +6,8 @@
 #include <cerrno>
 #include <cstring>
 
-AnsiString LastSystemError() {
-    const int error = errno;
-    switch (error) {
+AnsiString SystemErrorText(int code) {
+    switch (code) {
     case ENOENT:
         return "нет такой папки или файла";
     case ENOTDIR:
@@ -35,11 +34,11 @@ AnsiString LastSystemError() {
     case EIO:
         return "ошибка ввода-вывода";
     default:
-        return std::strerror(error);
+        return std::strerror(code);
     }
 }
 
 std::optional<AnsiString> FolderWriteRefusal(const AnsiString& folder) {
     if (faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0) return std::nullopt;
-    return LastSystemError();
+    return SystemErrorText(errno);
 }

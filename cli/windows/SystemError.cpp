@@ -4,8 +4,8 @@
 
 #include <string>
 
-AnsiString LastSystemError() {
-    const DWORD error = GetLastError();
+AnsiString SystemErrorText(int code) {
+    const auto error = static_cast<DWORD>(code);
     switch (error) {
     case ERROR_FILE_NOT_FOUND:
     case ERROR_PATH_NOT_FOUND:

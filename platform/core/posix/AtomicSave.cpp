@@ -172,7 +172,7 @@ void WriteAll(int fd, iovec* pieces, std::size_t count, std::uint64_t* offset) {
         const ssize_t done = offset != nullptr ? pwritev(fd, pieces, batch, static_cast<off_t>(*offset))
                                                : writev(fd, pieces, batch);
         if (done < 0 && errno == EINTR) continue;
-        if (done <= 0) throw Exception("Stream write error");
+        if (done <= 0) throw EStreamError("Stream write error", done < 0 ? errno : ENOSPC);
         if (offset != nullptr) *offset += static_cast<std::uint64_t>(done);
         for (std::size_t left = static_cast<std::size_t>(done); left > 0;) {
             const std::size_t used = std::min(left, pieces->iov_len);
@@ -196,7 +196,7 @@ void Reserve(int fd, std::uint64_t bytes) {
     do {
         done = fallocate(fd, 0, 0, static_cast<off_t>(bytes));
     } while (done != 0 && errno == EINTR);
-    if (done != 0 && errno != EOPNOTSUPP && errno != ENOSYS) throw Exception("Stream write error");
+    if (done != 0 && errno != EOPNOTSUPP && errno != ENOSYS) throw EStreamError("Stream write error", errno);
 }
 
 void Close(int& fd) {
@@ -252,34 +252,35 @@ private:
 };
 
 AtomicSave::Target::Target(const AnsiString& path) : shown_(path) {
-    const Exception cannotCreate("Cannot create file " + path);
+    const EStreamError cannotCreate("Cannot create file " + path);
     const AnsiString native = NativePath(path);
-    if (native.empty()) throw cannotCreate;
+    if (native.empty()) throw cannotCreate.Because(ENOENT);
     struct stat existing;
     targetExists_ = stat(native.c_str(), &existing) == 0;
     // A loop of links, a file where a folder should be, a folder not searched.
-    if (!targetExists_ && errno != ENOENT) throw cannotCreate;
+    if (!targetExists_ && errno != ENOENT) throw cannotCreate.Because(errno);
     if (targetExists_ && (S_ISFIFO(existing.st_mode) || S_ISCHR(existing.st_mode))) {
         // Opening a FIFO waits for its reader.
         fd_ = open(native.c_str(), O_WRONLY | O_CLOEXEC);
-        if (fd_ < 0) throw cannotCreate;
+        if (fd_ < 0) throw cannotCreate.Because(errno);
         mode_ = Mode::kStream;
         return;
     }
-    if (targetExists_ && !S_ISREG(existing.st_mode)) throw cannotCreate;
+    if (targetExists_ && !S_ISREG(existing.st_mode))
+        throw cannotCreate.Because(S_ISDIR(existing.st_mode) ? EISDIR : EINVAL);
     const std::optional<AnsiString> target = FollowLinks(native);
-    if (!target) throw cannotCreate;
+    if (!target) throw cannotCreate.Because(errno);
     const PathParts parts = Split(*target);
     name_ = parts.name;
-    if (name_.empty()) throw cannotCreate;
+    if (name_.empty()) throw cannotCreate.Because(EISDIR);
     folder_ = open(parts.folder.empty() ? "." : parts.folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    if (folder_ < 0) throw cannotCreate;
+    if (folder_ < 0) throw cannotCreate.Because(errno);
 
     int existingFd = -1;
     if (targetExists_) {
         // One the user may not write is not replaced either.
         existingFd = openat(folder_, name_.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK);
-        if (existingFd < 0) throw cannotCreate;
+        if (existingFd < 0) throw cannotCreate.Because(errno);
         if (existing.st_nlink > 1) {  // every name of the file must show the new picture
             fd_ = existingFd;
             mode_ = Mode::kInPlace;
@@ -288,7 +289,7 @@ AtomicSave::Target::Target(const AnsiString& path) : shown_(path) {
     } else {
         struct statfs system;
         if (fstatfs(folder_, &system) == 0 && name_.size() > static_cast<std::size_t>(system.f_namelen))
-            throw cannotCreate;
+            throw cannotCreate.Because(ENAMETOOLONG);
     }
     if (MakeTemporary(targetExists_ ? &existing : nullptr)) {
         Close(existingFd);
@@ -296,7 +297,7 @@ AtomicSave::Target::Target(const AnsiString& path) : shown_(path) {
     }
     // No file can be made beside it, or not one of its owner, but the result
     // itself may be written.
-    if (existingFd < 0) throw cannotCreate;
+    if (existingFd < 0) throw cannotCreate.Because(errno);
     fd_ = existingFd;
     mode_ = Mode::kInPlace;
 }
@@ -347,7 +348,9 @@ bool AtomicSave::Target::MakeNamed() {
         }
         if (errno != EEXIST) break;
     }
+    const int error = errno;  // why, for the caller's error
     cleanup_.reset();
+    errno = error;
     return false;
 }
 
@@ -376,7 +379,9 @@ bool AtomicSave::Target::LinkToTemporaryName() {
         }
         if (errno != EEXIST) break;
     }
+    const int error = errno;  // why, for the caller's error
     cleanup_.reset();
+    errno = error;
     return false;
 }
 
@@ -385,44 +390,44 @@ bool AtomicSave::Target::LinkToTemporaryName() {
 // after that data, so a crash leaves the old file or the new one whole. A
 // sync would only make every run wait for the disk.
 void AtomicSave::Target::Commit() {
-    const Exception writeError("Stream write error");
+    const EStreamError writeError("Stream write error");
     if (unnamed_) {
         // A new result takes its name at once; an existing one is replaced by
         // a rename, which needs a name of the file's own first.
         const bool named = !targetExists_ &&
                            linkat(AT_FDCWD, SelfLink(fd_).c_str(), folder_, name_.c_str(), AT_SYMLINK_FOLLOW) == 0;
-        if (!named && !LinkToTemporaryName()) throw writeError;
+        if (!named && !LinkToTemporaryName()) throw writeError.Because(errno);
         const bool closed = close(fd_) == 0;
         fd_ = -1;
-        if (!closed) throw writeError;
+        if (!closed) throw writeError.Because(errno);
         if (named) return;
     } else {
         const bool closed = close(fd_) == 0;
         fd_ = -1;
-        if (!closed) throw writeError;
+        if (!closed) throw writeError.Because(errno);
     }
-    if (renameat(folder_, temporary_.c_str(), folder_, name_.c_str()) != 0) throw writeError;
+    if (renameat(folder_, temporary_.c_str(), folder_, name_.c_str()) != 0) throw writeError.Because(errno);
     temporary_.clear();
     cleanup_.reset();
 }
 
 void AtomicSave::Target::Write(const std::function<void(int fd, std::uint64_t* offset)>& write,
                                std::uint64_t reserved) {
-    if (fd_ < 0) throw Exception("Stream write error");  // written once already
-    const Exception writeError("Stream write error");
+    if (fd_ < 0) throw EStreamError("Stream write error", EBADF);  // written once already
+    const EStreamError writeError("Stream write error");
     if (mode_ == Mode::kStream) {
         write(fd_, nullptr);
-        if (close(std::exchange(fd_, -1)) != 0) throw writeError;
+        if (close(std::exchange(fd_, -1)) != 0) throw writeError.Because(errno);
         return;
     }
     // In place, as the file layer of the platform saves: the file emptied,
     // written and closed. A failure part-way leaves it incomplete.
-    if (mode_ == Mode::kInPlace && ftruncate(fd_, 0) != 0) throw writeError;
+    if (mode_ == Mode::kInPlace && ftruncate(fd_, 0) != 0) throw writeError.Because(errno);
     if (reserved != 0) Reserve(fd_, reserved);
     std::uint64_t offset = 0;
     write(fd_, &offset);
     if (mode_ == Mode::kTemporary) return Commit();
-    if (close(std::exchange(fd_, -1)) != 0) throw writeError;
+    if (close(std::exchange(fd_, -1)) != 0) throw writeError.Because(errno);
 }
 
 AtomicSave::AtomicSave(const AnsiString& path) : target_(std::make_unique<Target>(path)) {}

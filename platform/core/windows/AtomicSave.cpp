@@ -96,19 +96,20 @@ private:
 };
 
 AtomicSave::Target::Target(const AnsiString& path) : shown_(path) {
-    const Exception cannotCreate("Cannot create file " + path);
+    const EStreamError cannotCreate("Cannot create file " + path);
     const AnsiString native = NativePath(path);
     const std::size_t slash = native.find_last_of("\\:");
     const AnsiString folder = slash == AnsiString::npos ? AnsiString() : native.substr(0, slash + 1);
     const AnsiString name = slash == AnsiString::npos ? native : native.substr(slash + 1);
-    if (name.empty()) throw cannotCreate;
+    if (name.empty()) throw cannotCreate.Because(static_cast<int>(ERROR_PATH_NOT_FOUND));
     target_ = SystemPath(native);
 
     const DWORD attributes = GetFileAttributesW(target_.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES) {
         // A rename may replace a read-only file (Wine's does): the attribute
         // is what the user set to keep it.
-        if ((attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0) throw cannotCreate;
+        if ((attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0)
+            throw cannotCreate.Because(static_cast<int>(ERROR_ACCESS_DENIED));
     }
     HANDLE existing = CreateFileW(target_.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -125,19 +126,20 @@ AtomicSave::Target::Target(const AnsiString& path) : shown_(path) {
         }
         if (!disk) {
             CloseHandle(existing);
-            throw cannotCreate;
+            throw cannotCreate.Because(static_cast<int>(ERROR_ACCESS_DENIED));
         }
     } else {
         const DWORD error = GetLastError();
-        if (error != ERROR_FILE_NOT_FOUND) throw cannotCreate;  // not writable, or its folder is missing
-        if (Widen(name).size() > kLongestName) throw cannotCreate;
+        // Not writable, or its folder is missing.
+        if (error != ERROR_FILE_NOT_FOUND) throw cannotCreate.Because(static_cast<int>(error));
+        if (Widen(name).size() > kLongestName) throw cannotCreate.Because(static_cast<int>(ERROR_FILENAME_EXCED_RANGE));
     }
     if (MakeTemporary(folder)) {
         Close(existing);
         return;
     }
     // No file can be made beside it, but the result itself may be written.
-    if (existing == INVALID_HANDLE_VALUE) throw cannotCreate;
+    if (existing == INVALID_HANDLE_VALUE) throw cannotCreate.Because(static_cast<int>(GetLastError()));
     file_ = existing;
     mode_ = Mode::kInPlace;
 }
@@ -160,6 +162,7 @@ bool AtomicSave::Target::MakeTemporary(const AnsiString& folder) {
         }
         const DWORD error = GetLastError();
         PendingNames::Instance().Remove(temporary);
+        SetLastError(error);  // why, for the caller's error
         if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) break;
     }
     return false;
@@ -177,17 +180,19 @@ AtomicSave::Target::~Target() {
 // full for the picture says so at once; where the length cannot be set for
 // another reason, the writes find the space themselves.
 void AtomicSave::Target::Prepare(std::uint64_t length) {
-    if (file_ == INVALID_HANDLE_VALUE) throw Exception("Stream write error");  // written once already
+    if (file_ == INVALID_HANDLE_VALUE)  // written once already
+        throw EStreamError("Stream write error", static_cast<int>(ERROR_INVALID_HANDLE));
     if (mode_ == Mode::kStream) return;
     LARGE_INTEGER at;
     at.QuadPart = 0;
     if (mode_ == Mode::kInPlace && (!SetFilePointerEx(file_, at, nullptr, FILE_BEGIN) || !SetEndOfFile(file_)))
-        throw Exception("Stream write error");
+        throw EStreamError("Stream write error", static_cast<int>(GetLastError()));
     if (length == 0) return;
     at.QuadPart = static_cast<LONGLONG>(length);
     if (SetFilePointerEx(file_, at, nullptr, FILE_BEGIN) && SetEndOfFile(file_)) return;
     const DWORD error = GetLastError();
-    if (error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL) throw Exception("Stream write error");
+    if (error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL)
+        throw EStreamError("Stream write error", static_cast<int>(error));
 }
 
 // MoveFileExW replaces an existing file, which rename does not on Windows; a
@@ -195,10 +200,10 @@ void AtomicSave::Target::Prepare(std::uint64_t length) {
 void AtomicSave::Target::Commit() {
     const bool closed = CloseHandle(file_) != 0;
     file_ = INVALID_HANDLE_VALUE;
-    if (!closed) throw Exception("Stream write error");
+    if (!closed) throw EStreamError("Stream write error", static_cast<int>(GetLastError()));
     if (mode_ != Mode::kTemporary) return;
     if (!MoveFileExW(temporary_.c_str(), target_.c_str(), MOVEFILE_REPLACE_EXISTING))
-        throw Exception("Stream write error");
+        throw EStreamError("Stream write error", static_cast<int>(GetLastError()));
     PendingNames::Instance().Remove(temporary_);
     temporary_.clear();
 }
@@ -215,7 +220,8 @@ void WriteAt(HANDLE file, bool positioned, const std::uint8_t* bytes, std::size_
         DWORD written = 0;
         const DWORD wanted = static_cast<DWORD>(std::min(size - done, kMostPerWrite));
         if (!WriteFile(file, bytes + done, wanted, &written, positioned ? &at : nullptr) || written == 0)
-            throw Exception("Stream write error");
+            throw EStreamError("Stream write error",
+                               static_cast<int>(written == 0 ? DWORD{ERROR_HANDLE_DISK_FULL} : GetLastError()));
         done += written;
         offset += written;
     }

@@ -66,6 +66,15 @@ ino_t Inode(const fs::path& path) {
     return info.st_ino;
 }
 
+// A failed save's message, and for a file that could not be made or written
+// the system's reason it carries: "Cannot create file … (EACCES)".
+std::string Failure(const Exception& error) {
+    const auto* stream = dynamic_cast<const EStreamError*>(&error);
+    if (stream == nullptr) return error.Message();
+    const char* code = strerrorname_np(stream->SystemCode());
+    return error.Message() + " (" + (code != nullptr ? code : std::to_string(stream->SystemCode())) + ")";
+}
+
 void Lock(const fs::path& folder) { fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec); }
 void ReadOnly(const fs::path& file) { fs::permissions(file, fs::perms::owner_read); }
 
@@ -82,11 +91,13 @@ protected:
                 Picture().SaveToFile(path);
                 return std::string("saved");
             } catch (const Exception& error) {
-                return error.Message();
+                return Failure(error);
             }
         });
     }
-    std::string CannotCreate(const std::string& name) const { return "Cannot create file " + (folder / name).string(); }
+    std::string CannotCreate(const std::string& name, const char* code) const {
+        return "Cannot create file " + (folder / name).string() + " (" + code + ")";
+    }
 
     // Saves the picture to folder/name here: "saved", or the error it raised.
     std::string Save(const std::string& name) const {
@@ -94,7 +105,7 @@ protected:
             Picture().SaveToFile((folder / name).string());
             return "saved";
         } catch (const Exception& error) {
-            return error.Message();
+            return Failure(error);
         }
     }
 };
@@ -112,7 +123,7 @@ std::string SaveAsOtherUser(const fs::path& path) {
             Picture().SaveToFile(path.string());
             return std::string("saved");
         } catch (const Exception& error) {
-            return error.Message();
+            return Failure(error);
         }
     });
 }
@@ -160,7 +171,7 @@ TEST_F(SaveTargetsTest, DanglingLinkGetsItsTargetCreatedAndALoopIsRefused) {
 
     fs::create_symlink("b.bmp", folder / "a.bmp");
     fs::create_symlink("a.bmp", folder / "b.bmp");
-    EXPECT_EQ(SaveAsUser("a.bmp"), CannotCreate("a.bmp"));
+    EXPECT_EQ(SaveAsUser("a.bmp"), CannotCreate("a.bmp", "ELOOP"));
     EXPECT_EQ(fs::read_symlink(folder / "a.bmp"), "b.bmp");
     EXPECT_EQ(fs::read_symlink(folder / "b.bmp"), "a.bmp");
     EXPECT_EQ(Listing(folder), "a.bmp b.bmp dangling.bmp pictures");
@@ -183,7 +194,7 @@ TEST_F(SaveTargetsTest, EveryNameOfAFileShowsTheNewPicture) {
     EXPECT_EQ(fs::hard_link_count(folder / "r.bmp"), 2u);
     EXPECT_EQ(Listing(folder), "elsewhere r.bmp");
 
-    EXPECT_EQ(SaveAsUser("r.bmp", 40), "Stream write error");
+    EXPECT_EQ(SaveAsUser("r.bmp", 40), "Stream write error (EFBIG)");
     EXPECT_EQ(ReadBytes(folder / "elsewhere" / "other.bmp"), ReadBytes(folder / "r.bmp")) << "still one file";
     EXPECT_EQ(Listing(folder), "elsewhere r.bmp");
 }
@@ -234,7 +245,7 @@ TEST_F(SaveTargetsTest, PermissionsOfTheResultAndItsFolderDecide) {
         SetUp();
         fs::create_directory(folder / "locked");
         c.arrange(folder);
-        EXPECT_EQ(SaveAsUser(c.result), c.saved ? "saved" : CannotCreate(c.result));
+        EXPECT_EQ(SaveAsUser(c.result), c.saved ? "saved" : CannotCreate(c.result, "EACCES"));
         if (fs::exists(folder / "locked" / "r.bmp")) {
             EXPECT_EQ(ReadBytes(folder / "locked" / "r.bmp"), c.saved ? PictureBytes() : kOld);
         }
@@ -261,7 +272,7 @@ TEST_F(SaveTargetsTest, CharacterDeviceTakesTheBytesAndOtherKindsAreRefused) {
     const struct {
         const char* name;
         std::function<bool(const fs::path&)> make;
-        const char* outcome;  // null: "Cannot create file"
+        const char* outcome;  // null: "Cannot create file" for a kind that takes no picture
         mode_t kind;
     } cases[] = {
         {"null", [](const fs::path& p) { return mknod(p.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0; }, "saved",
@@ -283,7 +294,7 @@ TEST_F(SaveTargetsTest, CharacterDeviceTakesTheBytesAndOtherKindsAreRefused) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(c.make(folder / c.name));
-        EXPECT_EQ(Save(c.name), c.outcome ? c.outcome : CannotCreate(c.name));
+        EXPECT_EQ(Save(c.name), c.outcome ? c.outcome : CannotCreate(c.name, "EINVAL"));
         EXPECT_EQ(Stat(folder / c.name).st_mode & S_IFMT, c.kind) << "replaced";
         fs::remove(folder / c.name);
         EXPECT_EQ(Listing(folder), "");
@@ -341,7 +352,7 @@ TEST_F(SaveTargetsTest, LongestNameIsSavedAgainAndALongerOneRefused) {
         EXPECT_EQ(SaveAsUser(longest + ".bmp"), "saved");
         EXPECT_EQ(ReadBytes(folder / (longest + ".bmp")), PictureBytes());
     }
-    EXPECT_EQ(SaveAsUser(tooLong + ".bmp"), CannotCreate(tooLong + ".bmp"));
+    EXPECT_EQ(SaveAsUser(tooLong + ".bmp"), CannotCreate(tooLong + ".bmp", "ENAMETOOLONG"));
     EXPECT_EQ(Listing(folder), longest + ".bmp");
 }
 
