@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "DepthRows.h"
+#include "ParallelBands.h"
 #include "RunRows.h"
 
 StereogramBands::StereogramBands(TModule& module, std::size_t gridDepths)
@@ -11,21 +12,28 @@ StereogramBands::StereogramBands(TModule& module, std::size_t gridDepths)
       gridRows_(static_cast<int>(std::clamp<std::size_t>(gridDepths / std::max(1, module.ImageWidth), 1,
                                                          static_cast<std::size_t>(std::max(1, module.ImageHeight))))) {
     CheckDepthMap(module);
+    depths_.emplace(module);
     module.DepthGrid = std::make_unique<TDepthGrid>(module.ImageWidth, gridRows_);
     rows_ = RunRows(module);
     if (rows_->Summarizes())
         ForEachDepthBand(0, Height(), [this](int begin, int end) { rows_->Summarize(begin, end); });
 }
 
+bool StereogramBands::Hold(int begin, int end) {
+    // A picture whose grid holds every row fills it once.
+    if (begin >= filledBegin_ && end <= filledEnd_) return true;
+    module_.DepthGrid->MoveTo(begin);
+    filledBegin_ = begin;
+    filledEnd_ = end;
+    return false;
+}
+
 void StereogramBands::ForEachDepthBand(int begin, int end, const std::function<void(int, int)>& work) {
     for (int first = begin; first < end; first += gridRows_) {
         const int last = std::min(end, first + gridRows_);
-        // A picture whose grid holds every row fills it once.
-        if (first < filledBegin_ || last > filledEnd_) {
-            module_.DepthGrid->MoveTo(first);
-            FillDepthRows(module_, *module_.DepthGrid, first, last);
-            filledBegin_ = first;
-            filledEnd_ = last;
+        if (!Hold(first, last)) {
+            ForEachBand(last - first, RowsPerBand(Width()),
+                        [&](int a, int b) { depths_->Fill(*module_.DepthGrid, first + a, first + b); });
         }
         work(first, last);
     }
@@ -46,7 +54,19 @@ int StereogramBands::FarthestSeparation() {
 }
 
 void StereogramBands::Make(int begin, int end, const ResultRows& out) {
-    ForEachDepthBand(begin, end, [&](int first, int last) { rows_->Make(first, last, out); });
+    for (int first = begin; first < end; first += gridRows_) {
+        const int last = std::min(end, first + gridRows_);
+        if (Hold(first, last)) {
+            rows_->Make(first, last, out);
+            continue;
+        }
+        // Each part of the band makes its depths and then its rows from them,
+        // while they are in its core's cache: one pass on the workers.
+        ForEachBand(last - first, RowsPerBand(Width()), [&](int a, int b) {
+            depths_->Fill(*module_.DepthGrid, first + a, first + b);
+            rows_->Make(first + a, first + b, out);
+        });
+    }
     rowsMade_ += end - begin;
     if (rowsMade_ == Height()) PassPictureDraws(module_);
 }

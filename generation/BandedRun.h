@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "Data.h"
+#include "DepthRows.h"
 #include "ResultRows.h"
 #include "StereogramRows.h"
 
@@ -41,9 +42,13 @@ private:
     // work(begin, end) for bands of rows that cover rows begin … end − 1,
     // each band's depths in the grid while it works.
     void ForEachDepthBand(int begin, int end, const std::function<void(int, int)>& work);
+    // The grid to hold rows begin … end − 1, at most gridRows_: whether it
+    // holds their depths already.
+    bool Hold(int begin, int end);
 
     TModule& module_;
     int gridRows_;
+    std::optional<DepthRowSource> depths_;
     int filledBegin_ = 0, filledEnd_ = 0;  // the rows whose depths the grid holds
     std::unique_ptr<StereogramRows> rows_;
     std::optional<int> farthest_;

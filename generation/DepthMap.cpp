@@ -32,36 +32,42 @@ void CheckDepthMap(const TModule& module) {
     if (module.Quality > kMaxGridValue - kColorBaseDepth) throw Exception("The depth range does not fit the depth grid");
 }
 
-void FillDepthRows(const TModule& module, TDepthGrid& grid, int begin, int end) {
-    const int width = module.ImageWidth, quality = module.Quality;
-    const TBitmap& map = *module.DepthMap;
+DepthRowSource::DepthRowSource(const TModule& module) : module_(module) {
     // A palette map has at most 256 colours: each one's depth once.
-    const COLORREF* palette = map.Palette();
-    std::array<TDepthGrid::Value, BitmapImage::kPaletteSize> depthOf{};
-    if (palette != nullptr)
-        for (std::size_t i = 0; i < depthOf.size(); ++i)
-            depthOf[i] = static_cast<TDepthGrid::Value>(ColorDepth(palette[i], quality));
-    ForEachBand(end - begin, RowsPerBand(width), [&](int first, int last) {
-        for (int y = begin + first; y < begin + last; ++y) {
-            const std::uint8_t* row = map.ScanLine(y);
-            TDepthGrid::Value* depths = grid.Row(y);
-            if (palette != nullptr) {
-                for (int x = 0; x < width; ++x) depths[x] = depthOf[row[x]];
-                continue;
-            }
-            // Neighbouring pixels mostly share a colour: keep the last depth.
-            COLORREF lastColor = 0;
-            int lastDepth = ColorDepth(lastColor, quality);
-            for (int x = 0; x < width; ++x) {
-                const COLORREF v = PixelColor(row, x);
-                if (v != lastColor) {
-                    lastColor = v;
-                    lastDepth = ColorDepth(v, quality);
-                }
-                depths[x] = static_cast<TDepthGrid::Value>(lastDepth);
-            }
+    if (const COLORREF* palette = module.DepthMap->Palette())
+        for (std::size_t i = 0; i < depthOf_.size(); ++i)
+            depthOf_[i] = static_cast<TDepthGrid::Value>(ColorDepth(palette[i], module.Quality));
+}
+
+void DepthRowSource::Fill(TDepthGrid& grid, int begin, int end) const {
+    const int width = module_.ImageWidth, quality = module_.Quality;
+    const TBitmap& map = *module_.DepthMap;
+    const bool palette = map.Palette() != nullptr;
+    for (int y = begin; y < end; ++y) {
+        const std::uint8_t* row = map.ScanLine(y);
+        TDepthGrid::Value* depths = grid.Row(y);
+        if (palette) {
+            for (int x = 0; x < width; ++x) depths[x] = depthOf_[row[x]];
+            continue;
         }
-    });
+        // Neighbouring pixels mostly share a colour: keep the last depth.
+        COLORREF lastColor = 0;
+        int lastDepth = ColorDepth(lastColor, quality);
+        for (int x = 0; x < width; ++x) {
+            const COLORREF v = PixelColor(row, x);
+            if (v != lastColor) {
+                lastColor = v;
+                lastDepth = ColorDepth(v, quality);
+            }
+            depths[x] = static_cast<TDepthGrid::Value>(lastDepth);
+        }
+    }
+}
+
+void FillDepthRows(const TModule& module, TDepthGrid& grid, int begin, int end) {
+    const DepthRowSource source(module);
+    ForEachBand(end - begin, RowsPerBand(module.ImageWidth),
+                [&](int first, int last) { source.Fill(grid, begin + first, begin + last); });
 }
 
 void TModule::ProcessDepthMap() {
