@@ -63,10 +63,11 @@ void SaveInBands(AtomicSave& file, StereogramBands& bands, bool bmp, const std::
         return;
     }
     file.Write([&](const ByteSink& sink) {
-        // The encoder compresses a group of rows on every core: one band at a
-        // time, each a group, gives the bytes of the whole picture.
+        // The encoder compresses a group of rows on every core: bands of a
+        // group each give the bytes of the whole picture. One band is
+        // compressed while the next is made, the two sharing the cores.
         PngEncoder png(width, total, sink);
-        PipeBands(width, total, PngEncoder::GroupRows(width), 0, false, 1, make,
+        PipeBands(width, total, PngEncoder::GroupRows(width), 0, false, 2, make,
                   [&](const TBitmap& band) { png.AddRows(band, 0, band.Height()); }, [&] { bands.TellMade(); });
         png.Finish();
     });

@@ -13,6 +13,11 @@
 
 namespace {
 
+// The thread works on a band of the pool's: a call made from there works
+// through its bands where it is.
+thread_local bool inBand = false;
+thread_local bool workersForThisThread = true;
+
 // One call's bands, shared by the caller and the workers under the pool's lock.
 struct Job {
     Job(const std::function<void(int, int)>& w, int c, int b, int h)
@@ -24,6 +29,13 @@ struct Job {
     int next = 0;      // the first band nobody has taken
     int finished = 0;  // bands done
     std::vector<std::exception_ptr> errors;
+
+    // Band `band` on a thread of the pool's, its caller's or a worker.
+    void RunOnPool(int band) {
+        inBand = true;
+        Run(band);
+        inBand = false;
+    }
 
     void Run(int band) {
         try {
@@ -38,6 +50,10 @@ struct Job {
 // Workers started once and kept: every stage of a run splits its rows again,
 // and starting a dozen threads each time costs more than some stages' work.
 // The pool is never destroyed, so its waiting workers need nothing at exit.
+// Callers on several threads share it: each works through its own job's
+// bands, and the workers take bands from the oldest job that has some left,
+// so a job posted while another has the workers gets them as soon as the
+// other's last bands are taken.
 class Pool {
 public:
     Pool() : owner_(CurrentProcessId()) {}
@@ -50,37 +66,54 @@ public:
     // is posted first, so that each worker takes bands as soon as it starts.
     void Run(Job& job) {
         std::unique_lock<std::mutex> lock(mutex_);
-        job_ = &job;
+        jobs_.push_back(&job);
         work_.notify_all();
-        lock.unlock();
-        for (; workers_ < job.helpers && !exhausted_; ++workers_) {
+        while (workers_ < job.helpers && !exhausted_) {
+            ++workers_;
+            lock.unlock();
+            bool started = true;
             try {
                 std::thread([this] { Serve(); }).detach();
             } catch (const std::system_error&) {
+                started = false;
+            }
+            lock.lock();
+            if (!started) {
+                --workers_;
                 exhausted_ = true;  // no more threads to be had: fewer helpers take the bands
             }
         }
-        lock.lock();
         while (job.next < job.bands) {
             const int band = job.next++;
             lock.unlock();
-            job.Run(band);
+            job.RunOnPool(band);
             lock.lock();
             ++job.finished;
         }
         done_.wait(lock, [&] { return job.finished == job.bands; });
-        job_ = nullptr;
+        jobs_.erase(std::find(jobs_.begin(), jobs_.end(), &job));
     }
 
+    // The pool this one replaced in a forked child, kept reachable: its lock
+    // may be held by a thread the child lacks.
+    Pool* earlier = nullptr;
+
 private:
+    // The oldest job with a band nobody has taken, or none.
+    Job* Open() const {
+        for (Job* job : jobs_)
+            if (job->next < job->bands) return job;
+        return nullptr;
+    }
+
     void Serve() {
         std::unique_lock<std::mutex> lock(mutex_);
         for (;;) {
-            work_.wait(lock, [this] { return job_ != nullptr && job_->next < job_->bands; });
-            Job& job = *job_;
+            work_.wait(lock, [this] { return Open() != nullptr; });
+            Job& job = *Open();
             const int band = job.next++;
             lock.unlock();
-            job.Run(band);
+            job.RunOnPool(band);
             lock.lock();
             // The caller may return as soon as it sees the count: job is not touched again.
             if (++job.finished == job.bands) done_.notify_all();
@@ -88,49 +121,48 @@ private:
     }
 
     const unsigned long owner_;
-    int workers_ = 0;  // only the caller that holds the pool changes these two
-    bool exhausted_ = false;
     std::mutex mutex_;
     std::condition_variable work_, done_;
-    Job* job_ = nullptr;
+    std::vector<Job*> jobs_;  // posted, oldest first, until their callers return
+    int workers_ = 0;
+    bool exhausted_ = false;
 };
 
-// One call at a time uses the pool; a call made while it is busy (from inside
-// a band, or from another thread) works through its bands where it is.
-std::atomic<bool> poolBusy{false};
-thread_local bool workersForThisThread = true;
-// The pool of this process last; pools of earlier processes stay reachable
-// after a fork, since their lock may be held by a thread the child lacks.
-// Never destroyed, so that a call during the program's exit finds them.
-std::vector<Pool*>& Pools() {
-    static auto* pools = new std::vector<Pool*>;
-    return *pools;
+// The pool of this process, made by its first call that needs one: a forked
+// child makes its own. Never destroyed, so that a call during the program's
+// exit finds it.
+std::atomic<Pool*> processPool{nullptr};
+
+Pool& ProcessPool() {
+    Pool* pool = processPool.load();
+    while (pool == nullptr || !pool->Owned()) {
+        auto* made = new Pool;
+        made->earlier = pool;
+        if (processPool.compare_exchange_strong(pool, made)) return *made;
+        delete made;  // another thread's came first: pool is now that one
+    }
+    return *pool;
+}
+
+// The machine's cores, counted once: the system reads them from a file.
+int Cores() {
+    static const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    return cores;
 }
 
 }  // namespace
 
 void ForEachBand(int count, int minRowsPerBand, const std::function<void(int begin, int end)>& work) {
     if (count <= 0) return;
-    const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    const int cores = Cores();
     // Four bands a core: a thread held up (by fresh pages, or by its core
     // serving something else) leaves its later bands to the others.
     const int bands = std::clamp(count / std::max(1, minRowsPerBand), 1, 4 * cores);
     Job job(work, count, bands, std::min(bands, cores) - 1);
-    if (bands == 1 || !workersForThisThread || poolBusy.exchange(true)) {
+    if (bands == 1 || inBand || !workersForThisThread) {
         for (int band = 0; band < bands; ++band) job.Run(band);
     } else {
-        std::vector<Pool*>& pools = Pools();
-        try {
-            if (pools.empty() || !pools.back()->Owned()) {
-                pools.reserve(pools.size() + 1);
-                pools.push_back(new Pool);
-            }
-            pools.back()->Run(job);  // raises only before the job is posted
-        } catch (...) {
-            poolBusy = false;
-            throw;
-        }
-        poolBusy = false;
+        ProcessPool().Run(job);  // raises only before the job is posted
     }
     for (const std::exception_ptr& error : job.errors)
         if (error) std::rethrow_exception(error);

@@ -10,9 +10,9 @@
 // Calls work(begin, end) for bands that together cover every row once and
 // returns when all are done. An exception thrown by a band is rethrown here,
 // once every band has stopped. minRowsPerBand keeps small jobs on one thread.
-// The bands run on workers kept from call to call; a call made from inside a
-// band, or while another thread's call has the workers, works through its
-// bands on the calling thread alone.
+// The bands run on workers kept from call to call, which calls from several
+// threads share, the earliest call's bands first; a call made from inside a
+// band works through its bands on the calling thread alone.
 void ForEachBand(int count, int minRowsPerBand, const std::function<void(int begin, int end)>& work);
 
 // Whether this thread's calls may have the workers, as they may unless told

@@ -1,9 +1,13 @@
-// Bands on the worker pool: every row once, errors after all bands stop, and
-// calls that cannot have the pool (from inside a band, from another thread)
-// still finish; posix/ParallelBandsForkTest.cpp has a forked child's.
+// Bands on the worker pool: every row once, errors after all bands stop,
+// calls from inside a band and from other threads finish, and a second
+// caller's bands get the workers the first does not keep busy;
+// posix/ParallelBandsForkTest.cpp has a forked child's.
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <mutex>
+#include <set>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -62,6 +66,35 @@ TEST(ParallelBands, CallsFromInsideABandAndFromOtherThreads) {
     for (std::thread& caller : callers) caller.join();
     for (std::size_t i = 0; i < results.size(); ++i)
         EXPECT_EQ(results[i], std::vector<int>(300 + i, 1)) << "caller " << i;
+}
+
+// While one caller's bands are held up on its thread and a worker, another
+// caller's bands are taken by the idle workers, not left to its thread alone.
+TEST(ParallelBands, SecondCallerGetsTheIdleWorkers) {
+    if (std::thread::hardware_concurrency() < 3) GTEST_SKIP() << "needs 3 cores: two held, one to help";
+    std::atomic<bool> secondDone{false};
+    std::atomic<int> firstStarted{0};
+    std::thread first([&] {
+        ForEachBand(2, 1, [&](int, int) {
+            ++firstStarted;
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while (!secondDone && std::chrono::steady_clock::now() < until)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        });
+    });
+    while (firstStarted < 2) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::mutex lock;
+    std::set<std::thread::id> threads;
+    ForEachBand(64, 1, [&](int, int) {
+        {
+            const std::lock_guard<std::mutex> hold(lock);
+            threads.insert(std::this_thread::get_id());
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    });
+    secondDone = true;
+    first.join();
+    EXPECT_GT(threads.size(), 1u);
 }
 
 }  // namespace
