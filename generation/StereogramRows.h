@@ -17,7 +17,8 @@ public:
     // the rows below them.
     virtual void Summarize(int /*begin*/, int /*end*/) {}
     // Rows begin … end − 1 from the module's depth grid, which holds them,
-    // into out, on the machine's cores.
+    // into out, on the machine's cores. Once every row is summarised, calls
+    // for different rows may run at once, on several threads.
     virtual void Make(int begin, int end, const ResultRows& out) = 0;
 };
 

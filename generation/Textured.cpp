@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cassert>
 #include <limits>
+#include <mutex>
 #include <vector>
 
 #include "Data.h"
@@ -95,7 +96,7 @@ public:
     }
 
     void Make(int begin, int end, const ResultRows& out) override {
-        if (!settled_) Settle();
+        Settle();
         const int width = module_.ImageWidth;
         ForEachBand(end - begin, RowsPerBand(width), [&](int first, int last) {
             std::vector<int> same(width);
@@ -138,7 +139,11 @@ private:
     // colouring takes x % period[y], so period[y] >= 1 in every row that has
     // columns: a depth map's depths separate by 63 or more, and a grid filled
     // otherwise must separate by 1 or more somewhere in its first row.
+    // Done once after the last summary, by the first of the calls to Make,
+    // which may run at once.
     void Settle() {
+        const std::lock_guard<std::mutex> hold(settling_);
+        if (settled_) return;
         const int height = module_.ImageHeight;
         period_.resize(height);
         lastLinkedAtStart_.resize(height);
@@ -158,6 +163,7 @@ private:
     const std::optional<LinkingModes> modes_;
     std::vector<int> rowLargest_, rowLeftmostLink_;  // the summaries
     std::vector<int> period_, lastLinkedAtStart_;
+    std::mutex settling_;
     bool settled_ = false;
 };
 

@@ -39,29 +39,38 @@ class BandedRunTest : public ::testing::TestWithParam<Kind> {
 protected:
     TModule module{nullptr};
 
-    void SetUp() override {
+    void SetUp() override { Use(kWidth, kHeight); }
+
+    // The kind's run on a picture of width × height.
+    void Use(int width, int height) {
         module.PixelsPerCm = kRunPixelsPerCm;
         module.EyeSeparation = kRunEyeSeparation;
         module.ViewDistance = kRunViewDistance;
         module.Quality = 153;
-        module.ImageWidth = kWidth;
-        module.ImageHeight = kHeight;
-        module.DepthMap = ColourPicture(kWidth, kHeight, Depth);
-        module.Texture = ColourPicture(40, kHeight, Texture);
+        module.ImageWidth = width;
+        module.ImageHeight = height;
+        module.DepthMap = ColourPicture(width, height, Depth);
+        module.Texture = ColourPicture(40, height, Texture);
         GetParam().set(module);
+    }
+
+    // The rows of a picture of the module's size, as one block.
+    std::vector<std::uint8_t> Rows(const TBitmap& picture) const {
+        std::vector<std::uint8_t> rows;
+        for (int y = 0; y < module.ImageHeight; ++y)
+            rows.insert(rows.end(), picture.ScanLine(y), picture.ScanLine(y) + 3 * module.ImageWidth);
+        return rows;
     }
 
     // The rows made whole, and the sequence's next value after them.
     std::vector<std::uint8_t> Whole(int& next) {
         RestartRandomSequence();
         module.ProcessDepthMap();
-        module.Stereogram = ColourPicture(kWidth, kHeight, [](int, int) { return COLORREF{0}; });
+        module.Stereogram =
+            ColourPicture(module.ImageWidth, module.ImageHeight, [](int, int) { return COLORREF{0}; });
         MakeWholeStereogram(module, *RunRows(module));
         next = ProgramRandom().Next();
-        std::vector<std::uint8_t> rows;
-        for (int y = 0; y < kHeight; ++y)
-            rows.insert(rows.end(), module.Stereogram->ScanLine(y), module.Stereogram->ScanLine(y) + 3 * kWidth);
-        return rows;
+        return Rows(*module.Stereogram);
     }
 };
 
@@ -100,6 +109,26 @@ TEST_P(BandedRunTest, BandsInEitherOrderGiveTheWholePicture) {
     }
 }
 
+// Bands tall enough to be shared among the cores: their parts make their
+// depths and rows at once, on several threads, the first parts made before
+// any row was (the grid, a quarter of the picture, holds the last rows
+// summarised, not the first).
+TEST_P(BandedRunTest, PartsMadeAtOnceGiveTheWholePicture) {
+    Use(200, 20000);
+    int wholeNext = 0;
+    const std::vector<std::uint8_t> whole = Whole(wholeNext);
+    RestartRandomSequence();
+    module.DepthGrid.reset();
+    module.Stereogram.reset();
+    StereogramBands bands(module, 200 * 5000);
+    TBitmap picture;
+    picture.SetWidth(module.ImageWidth);
+    picture.SetHeight(module.ImageHeight);
+    bands.Make(0, module.ImageHeight, ResultRows(picture));
+    EXPECT_TRUE(Rows(picture) == whole);
+    EXPECT_EQ(ProgramRandom().Next(), wholeNext);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Kinds, BandedRunTest,
     ::testing::Values(Kind{"RandomDots", [](TModule&) {}},
@@ -117,7 +146,10 @@ INSTANTIATE_TEST_SUITE_P(
                                m.Pattern.layout.magnify = 2;
                                m.Linking.fromCentre = true;
                            }},
-                      Kind{"TextureMapped", [](TModule& m) { m.Pattern.textureMap = ColourPicture(kWidth, kHeight, Texture); }}),
+                      Kind{"TextureMapped",
+                           [](TModule& m) {
+                               m.Pattern.textureMap = ColourPicture(m.ImageWidth, m.ImageHeight, Texture);
+                           }}),
     [](const ::testing::TestParamInfo<Kind>& info) { return std::string(info.param.name); });
 
 // A failure on either side ends the pipeline with that failure; the maker
