@@ -28,7 +28,7 @@ COLORREF Depth(int x, int y) {
     const int grey = dx * dx + dy * dy < 400 ? 255 - (dx * dx + dy * dy) / 2 : (x * 7 + y * 13) % 40;
     return static_cast<COLORREF>(grey) * 0x010101;
 }
-COLORREF Texture(int x, int y) { return static_cast<COLORREF>((x * 31 + y * 17) * 0x10307); }
+COLORREF Texture(int x, int y) { return static_cast<COLORREF>(x * 31 + y * 17) * 0x10307u; }
 
 struct Kind {
     const char* name;
