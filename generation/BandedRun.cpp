@@ -61,8 +61,11 @@ void StereogramBands::Make(int begin, int end, const ResultRows& out) {
             continue;
         }
         // Each part of the band makes its depths and then its rows from them,
-        // while they are in its core's cache: one pass on the workers.
-        ForEachBand(last - first, RowsPerBand(Width()), [&](int a, int b) {
+        // while they are in its core's cache: one pass on the workers. Parts
+        // of a quarter of the usual band: a run's first pass meets workers
+        // still starting, and with more parts those that start first take
+        // more (a 600² picture took a sixth longer with the usual parts).
+        ForEachBand(last - first, std::max(1, RowsPerBand(Width()) / 4), [&](int a, int b) {
             depths_->Fill(*module_.DepthGrid, first + a, first + b);
             rows_->Make(first + a, first + b, out);
         });

@@ -68,20 +68,11 @@ public:
         std::unique_lock<std::mutex> lock(mutex_);
         jobs_.push_back(&job);
         work_.notify_all();
-        while (workers_ < job.helpers && !exhausted_) {
-            ++workers_;
+        if (const int missing = exhausted_ ? 0 : job.helpers - workers_; missing > 0) {
+            workers_ += missing;
             lock.unlock();
-            bool started = true;
-            try {
-                std::thread([this] { Serve(); }).detach();
-            } catch (const std::system_error&) {
-                started = false;
-            }
+            StartWorkers(missing);
             lock.lock();
-            if (!started) {
-                --workers_;
-                exhausted_ = true;  // no more threads to be had: fewer helpers take the bands
-            }
         }
         while (job.next < job.bands) {
             const int band = job.next++;
@@ -99,6 +90,21 @@ public:
     Pool* earlier = nullptr;
 
 private:
+    // Starts count workers, each by the one before it, so that the caller
+    // turns to its bands at once and the first workers to start take theirs.
+    void StartWorkers(int count) {
+        try {
+            std::thread([this, count] {
+                if (count > 1) StartWorkers(count - 1);
+                Serve();
+            }).detach();
+        } catch (const std::system_error&) {
+            const std::lock_guard<std::mutex> hold(mutex_);
+            workers_ -= count;  // no more threads to be had: fewer helpers take the bands
+            exhausted_ = true;
+        }
+    }
+
     // The oldest job with a band nobody has taken, or none.
     Job* Open() const {
         for (Job* job : jobs_)
