@@ -5,6 +5,7 @@
 
 #include "DepthRows.h"
 #include "ParallelBands.h"
+#include "PictureDraws.h"
 #include "RunRows.h"
 
 StereogramBands::StereogramBands(TModule& module, std::size_t gridDepths)

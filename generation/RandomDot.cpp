@@ -7,6 +7,7 @@
 #include "Data.h"
 #include "LinkingModes.h"
 #include "ParallelBands.h"
+#include "PictureDraws.h"
 #include "Random.h"
 #include "ResultRows.h"
 #include "RowLinking.h"

@@ -1,5 +1,6 @@
 #include "StereogramRows.h"
 
+#include "PictureDraws.h"
 
 void MakeWholeStereogram(TModule& module, StereogramRows& rows) {
     const int height = module.ImageHeight;
@@ -8,11 +9,3 @@ void MakeWholeStereogram(TModule& module, StereogramRows& rows) {
     PassPictureDraws(module);
 }
 
-RandomSequence PictureRandomStart(const TModule& module) {
-    return module.Options.randomStart ? RandomSequence(*module.Options.randomStart) : ProgramRandom();
-}
-
-void PassPictureDraws(const TModule& module) {
-    if (!module.Options.randomStart)
-        ProgramRandom().Skip(static_cast<std::uint64_t>(module.ImageWidth) * module.ImageHeight);
-}

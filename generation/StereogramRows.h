@@ -5,7 +5,6 @@
 #include <memory>
 
 #include "Data.h"
-#include "Random.h"
 #include "ResultRows.h"
 
 class StereogramRows {
@@ -26,10 +25,3 @@ public:
 // the random sequence then stands past the picture's draws.
 void MakeWholeStereogram(TModule& module, StereogramRows& rows);
 
-// Where the run's picture draws from: its own start, or the program's
-// sequence as it stands.
-RandomSequence PictureRandomStart(const TModule& module);
-// Once the picture is made: the program's sequence past its draws (a texture
-// draws no colours, but the sequence advances as for random dots), unless
-// the run drew from a start of its own.
-void PassPictureDraws(const TModule& module);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "ParallelBands.h"
+#include "PictureDraws.h"
 #include "Random.h"
 #include "ResultRows.h"
 #include "RowLinking.h"
