@@ -14,24 +14,29 @@
 #include "PictureProblems.h"
 #include "ResultFiles.h"
 #include "Reveal.h"
+#include "StandardStreams.h"
 #include "StereogramCall.h"
 
 namespace {
 
 // The problems of the names, as the command's checks list them: the
-// stereogram is loaded here.
-std::vector<AnsiString> CheckRevealFiles(const AnsiString& from, const AnsiString& to,
+// stereogram is loaded here, from standard input for "-"; target is the
+// name the result is saved under.
+std::vector<AnsiString> CheckRevealFiles(const AnsiString& from, const AnsiString& to, const AnsiString& target,
                                          std::unique_ptr<TBitmap>& stereogram) {
     std::vector<AnsiString> problems;
-    const bool loaded = FileExists(from) && LoadAnyPicture(from, stereogram);
+    const bool fromInput = from == kStandardStream;
+    const bool loaded = fromInput ? LoadPictureBytes(StandardInputBytes(), stereogram)
+                                  : FileExists(from) && LoadAnyPicture(from, stereogram);
     if (!loaded) {
         problems.push_back("-Указан неверный путь к файлу стереограммы или этот файл не является картинкой, "
                            "которую команда читает");
-        problems.push_back(PictureProblem(from));
+        problems.push_back(InputPictureProblem(from));
     }
     if (to.empty()) problems.push_back(kResultNameProblem);
-    if (SameFile(to, from)) problems.push_back("-Результирующий файл совпадает с файлом стереограммы");
-    if (loaded && SavesBmp(to)) {
+    if (fromInput ? IsStandardInput(target) : SameFile(target, from))
+        problems.push_back("-Результирующий файл совпадает с файлом стереограммы");
+    if (loaded && SavesBmp(target)) {
         const std::optional<AnsiString> tooLarge = BmpSizeProblem(stereogram->Width(), stereogram->Height());
         if (tooLarge) problems.push_back(*tooLarge);
     }
@@ -42,17 +47,24 @@ std::vector<AnsiString> CheckRevealFiles(const AnsiString& from, const AnsiStrin
 
 int RevealFile(const Arguments& args, std::ostream& out, std::ostream& err) {
     const AnsiString &from = *args.revealFrom, &to = *args.revealTo;
+    const bool toOutput = to == kStandardStream;
+    const std::optional<AnsiString> outputName = StandardOutputName();
+    if (toOutput && !outputName) {
+        err << "stereogram: стандартный вывод здесь не может быть результатом\n";
+        return kRefused;
+    }
+    const AnsiString target = toOutput ? *outputName : to;
     std::ostream& report = ReportStream(to, out, err);
     try {
         std::unique_ptr<TBitmap> stereogram;
-        const std::vector<AnsiString> problems = CheckRevealFiles(from, to, stereogram);
+        const std::vector<AnsiString> problems = CheckRevealFiles(from, to, target, stereogram);
         if (!problems.empty()) {
             err << ProblemList(problems);
             return kRefused;
         }
         // Opened before the work, so that a save that cannot succeed fails first.
-        CreateDir(ExtractFileDir(to));
-        AtomicSave file(to);
+        CreateDir(ExtractFileDir(target));
+        AtomicSave file(target);
         const std::unique_ptr<TBitmap> relief = RevealRelief(*stereogram);
         stereogram.reset();
         SaveResultFile(file, *relief);
@@ -60,9 +72,10 @@ int RevealFile(const Arguments& args, std::ostream& out, std::ostream& err) {
         err << "stereogram: Out of memory\n";
         return kRunFailed;
     } catch (const std::exception& error) {
-        err << RunFailure(error, from, to);
+        err << RunFailure(error, from, target);
         return kRunFailed;
     }
-    if (!args.maker.quiet) report << "Рельеф сохранён: " << to << std::endl;
+    if (!args.maker.quiet)
+        report << (toOutput ? AnsiString("Рельеф записан в стандартный вывод") : "Рельеф сохранён: " + to) << std::endl;
     return kDone;
 }

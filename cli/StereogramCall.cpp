@@ -26,15 +26,6 @@
 
 namespace {
 
-// Why the depth map cannot be read: its file's problem, or for "-" what
-// standard input held.
-AnsiString DepthMapProblem(const AnsiString& path) {
-    if (path != kStandardStream) return PictureProblem(path);
-    const std::vector<std::uint8_t>& bytes = StandardInputBytes();
-    return "  стандартный ввод: " +
-           (bytes.empty() ? AnsiString("пуст") : PictureBytesProblem(bytes.data(), bytes.size(), false));
-}
-
 // The --palette picture's colours into the module, or the lines that say
 // why it gives none.
 void CheckPalette(TModule& module, const AnsiString& palette, std::vector<AnsiString>& problems) {
@@ -76,7 +67,7 @@ std::vector<AnsiString> CheckFiles(TModule& module, const Arguments& args, const
                                    const AnsiString& result) {
     ChosenFiles files{depthMap, std::nullopt, result};
     if (args.texture) files.texture = *args.texture;
-    const DepthMapReading reading{depthMap == kStandardStream, DepthMapProblem};
+    const DepthMapReading reading{depthMap == kStandardStream, InputPictureProblem};
     std::vector<AnsiString> problems = CheckChosenFiles(module, files, reading);
     if (files.texture && !module.UseTexture) {
         problems.push_back("-Указан неверный путь к файлу текстуры или этот файл не является корректным BMP файлом");
@@ -192,13 +183,20 @@ CallOutcome MakeStereogram(const Arguments& args, const AnsiString& depthMap, co
     return {};
 }
 
+AnsiString InputPictureProblem(const AnsiString& path) {
+    if (path != kStandardStream) return PictureProblem(path);
+    const std::vector<std::uint8_t>& bytes = StandardInputBytes();
+    return "  стандартный ввод: " +
+           (bytes.empty() ? AnsiString("пуст") : PictureBytesProblem(bytes.data(), bytes.size(), false));
+}
+
 AnsiString RunFailure(const std::exception& error, const AnsiString& input, const AnsiString& result) {
     const AnsiString what = error.what();
     AnsiString message = "stereogram: " + what + "\n";
     if (const auto* save = dynamic_cast<const EStreamError*>(&error))
         message += SaveProblem(result, SystemErrorText(save->SystemCode()));
     else if (what.rfind("Не удалось загрузить карту глубины", 0) == 0)
-        message += DepthMapProblem(input) + "\n";
+        message += InputPictureProblem(input) + "\n";
     return message;
 }
 

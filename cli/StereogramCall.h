@@ -23,6 +23,10 @@ struct CallOutcome {
 CallOutcome MakeStereogram(const Arguments& args, const AnsiString& depthMap, const AnsiString& result,
                            GenerationProgress& progress);
 
+// Why the picture a call reads cannot be read, as the line under its role's:
+// its file's problem, or for "-" what standard input held.
+AnsiString InputPictureProblem(const AnsiString& path);
+
 // The message of a run that failed with error: the platform's line, then a
 // line with the file and the reason of a failed save (result), which the
 // error carries, or load (input).

@@ -1,6 +1,6 @@
 // "-" as the depth map reads standard input, as the result writes standard
-// output: the bytes are the file's, the lines go to standard error, and the
-// input is guarded as a file is. Each call in a child, whose standard
+// output, and so for --reveal: the bytes are the file's, the lines go to
+// standard error, and the input is guarded as a file is. Each call in a child, whose standard
 // streams it may take.
 #include <fcntl.h>
 #include <unistd.h>
@@ -112,6 +112,21 @@ TEST_F(PipesTest, StandardInputIsGuardedAndAnEmptyOneRefused) {
               "2\nout: err: Обнаружены следующие ошибки:\n-Указан неверный путь к файлу карты глубины или этот файл "
               "не является корректным 8 или 24 битным BMP файлом\n  стандартный ввод: пуст\n");
     EXPECT_FALSE(fs::exists(folder / "e.bmp"));
+}
+
+// --reveal reads its stereogram from standard input and writes its relief,
+// a BMP, to standard output, as it does from and to files; the file behind
+// its input is guarded as the stereogram's file is.
+TEST_F(PipesTest, RevealTakesAndGivesTheStandardStreams) {
+    ASSERT_EQ(Run({"--reveal", "file.bmp", "relief.bmp"}), 0) << err.str();
+    const std::string report = Piped({"--reveal", "-", "-"}, "file.png", "piped.out");
+    EXPECT_EQ(report, "0\nout: err: Рельеф записан в стандартный вывод\n");
+    EXPECT_EQ(Bytes("piped.out"), Bytes("relief.bmp"));
+
+    fs::copy_file(folder / "file.bmp", folder / "st.bmp");
+    EXPECT_EQ(Piped({"--reveal", "-", "st.bmp"}, "st.bmp", nullptr),
+              "2\nout: err: Обнаружены следующие ошибки:\n-Результирующий файл совпадает с файлом стереограммы\n");
+    EXPECT_EQ(Bytes("st.bmp"), Bytes("file.bmp"));
 }
 
 }  // namespace
