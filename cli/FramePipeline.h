@@ -2,9 +2,9 @@
 // Frames made two at a time, in the maps' order: while one frame is
 // generated and written, the next is checked and its map read, on its own
 // thread alone; from its depth stage on it takes the machine's cores, which
-// the frames take in the maps' order, one at a time (the shared workers
-// serve one caller at once), and gives them up as its BMP's last writes
-// start (a PNG's are compressed on the cores: at its end). Each frame draws
+// the frames take in the maps' order, one at a time, so that each frame has
+// every worker and they end in order, and gives them up as its BMP's last
+// writes start (a PNG's are compressed on the cores: at its end). Each frame draws
 // from the start a single call draws from, so it is the picture a single
 // call makes. Frames are reported in the maps' order.
 #include <condition_variable>
