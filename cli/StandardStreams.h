@@ -15,10 +15,6 @@ constexpr const char* kStandardStream = "-";
 // std::bad_alloc when there is no memory for them.
 const std::vector<std::uint8_t>& StandardInputBytes();
 
-// True when the name leads to the file that standard input reads: a result
-// there would destroy the depth map.
-bool IsStandardInput(const AnsiString& path);
-
 // A name that the save writes to standard output as a stream, where the
 // system has one.
 std::optional<AnsiString> StandardOutputName();

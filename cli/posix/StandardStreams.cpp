@@ -1,11 +1,8 @@
 #include "StandardStreams.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-
-#include "Files.h"
 
 const std::vector<std::uint8_t>& StandardInputBytes() {
     static const std::vector<std::uint8_t> bytes = [] {
@@ -20,12 +17,6 @@ const std::vector<std::uint8_t>& StandardInputBytes() {
         return read;
     }();
     return bytes;
-}
-
-bool IsStandardInput(const AnsiString& path) {
-    struct stat input, named;
-    return !path.empty() && fstat(STDIN_FILENO, &input) == 0 && stat(NativePath(path).c_str(), &named) == 0 &&
-           input.st_dev == named.st_dev && input.st_ino == named.st_ino;
 }
 
 std::optional<AnsiString> StandardOutputName() { return AnsiString("/dev/stdout"); }

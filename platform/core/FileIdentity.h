@@ -12,3 +12,6 @@ bool SameFile(const AnsiString& a, const AnsiString& b);
 bool IsStream(const AnsiString& path);
 // True when the name leads to the file that standard output writes.
 bool IsStandardOutput(const AnsiString& path);
+// True when the name leads to the file that standard input reads: a result
+// there would destroy the picture read from it.
+bool IsStandardInput(const AnsiString& path);

@@ -3,8 +3,8 @@
 # files byte for byte (every sample with and without the texture at Quality
 # 10, 153 and 400, and 4000 × 4000 maps of 8 and 24 bits), the same messages
 # and exit codes (line ends may be CRLF), Cyrillic names and names rooted
-# with "/" (drive Z: under Wine), and Ctrl+C during the save leaving no
-# temporary file.
+# with "/" (drive Z: under Wine), a result that is standard input's file
+# refused, and Ctrl+C during the save leaving no temporary file.
 #   command_line_under_wine.sh WINDOWS_BIN LINUX_BIN
 # WINEPREFIX names the prefix that the run has booted.
 set -euo pipefail
@@ -28,6 +28,15 @@ cp "$samples/deepmaps/cup.bmp" "$work/карты/чашка.bmp"
 (cd "$work" && "$linux" 'карты/чашка.bmp' 'итог/linux.bmp' >/dev/null)
 (cd "$work" && wine "$win" 'карты\чашка.bmp' 'итог\стереограмма.bmp' >/dev/null) || fail "Cyrillic names: refused"
 cmp -s "$work/итог/linux.bmp" "$work/итог/стереограмма.bmp" || fail "Cyrillic names: no equal result"
+
+# "-" as the map, and the result the file that standard input reads: Wine
+# gives that handle no volume, and the result is refused all the same; the
+# map stays.
+cp "$samples/deepmaps/cup.bmp" "$work/kept.bmp"
+status=0
+wine "$win" - "$work/kept.bmp" <"$work/kept.bmp" >/dev/null 2>&1 || status=$?
+[ "$status" = 2 ] || fail "the result behind standard input: exit $status, not 2"
+cmp -s "$samples/deepmaps/cup.bmp" "$work/kept.bmp" || fail "the result behind standard input: the map was replaced"
 
 # Ctrl+C while the temporary file is being written: Wine turns SIGINT into the
 # console's control event. Either the save is whole or nothing is there.

@@ -16,8 +16,17 @@ bool IsStream(const AnsiString& path) {
     return !path.empty() && stat(NativePath(path).c_str(), &info) == 0 && (S_ISFIFO(info.st_mode) || S_ISCHR(info.st_mode));
 }
 
-bool IsStandardOutput(const AnsiString& path) {
-    struct stat output, named;
-    return !path.empty() && fstat(STDOUT_FILENO, &output) == 0 && stat(NativePath(path).c_str(), &named) == 0 &&
-           output.st_dev == named.st_dev && output.st_ino == named.st_ino;
+namespace {
+
+// True when the name leads to the file that descriptor fd has open.
+bool IsFileOf(int fd, const AnsiString& path) {
+    struct stat open, named;
+    return !path.empty() && fstat(fd, &open) == 0 && stat(NativePath(path).c_str(), &named) == 0 &&
+           open.st_dev == named.st_dev && open.st_ino == named.st_ino;
 }
+
+}  // namespace
+
+bool IsStandardOutput(const AnsiString& path) { return IsFileOf(STDOUT_FILENO, path); }
+
+bool IsStandardInput(const AnsiString& path) { return IsFileOf(STDIN_FILENO, path); }
