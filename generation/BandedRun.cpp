@@ -32,10 +32,7 @@ bool StereogramBands::Hold(int begin, int end) {
 void StereogramBands::ForEachDepthBand(int begin, int end, const std::function<void(int, int)>& work) {
     for (int first = begin; first < end; first += gridRows_) {
         const int last = std::min(end, first + gridRows_);
-        if (!Hold(first, last)) {
-            ForEachBand(last - first, RowsPerBand(Width()),
-                        [&](int a, int b) { depths_->Fill(*module_.DepthGrid, first + a, first + b); });
-        }
+        if (!Hold(first, last)) depths_->FillOnCores(*module_.DepthGrid, first, last);
         work(first, last);
     }
 }

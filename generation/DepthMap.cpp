@@ -64,14 +64,13 @@ void DepthRowSource::Fill(TDepthGrid& grid, int begin, int end) const {
     }
 }
 
-void FillDepthRows(const TModule& module, TDepthGrid& grid, int begin, int end) {
-    const DepthRowSource source(module);
-    ForEachBand(end - begin, RowsPerBand(module.ImageWidth),
-                [&](int first, int last) { source.Fill(grid, begin + first, begin + last); });
+void DepthRowSource::FillOnCores(TDepthGrid& grid, int begin, int end) const {
+    ForEachBand(end - begin, RowsPerBand(module_.ImageWidth),
+                [&](int first, int last) { Fill(grid, begin + first, begin + last); });
 }
 
 void TModule::ProcessDepthMap() {
     CheckDepthMap(*this);
     DepthGrid = std::make_unique<TDepthGrid>(ImageWidth, ImageHeight);
-    FillDepthRows(*this, *DepthGrid, 0, ImageHeight);
+    DepthRowSource(*this).FillOnCores(*DepthGrid, 0, ImageHeight);
 }

@@ -16,11 +16,10 @@ public:
     // The depths of the picture's rows begin … end − 1 into the grid, which
     // holds them, on this thread.
     void Fill(TDepthGrid& grid, int begin, int end) const;
+    // The same on the machine's cores.
+    void FillOnCores(TDepthGrid& grid, int begin, int end) const;
 
 private:
     const TModule& module_;
     std::array<TDepthGrid::Value, BitmapImage::kPaletteSize> depthOf_{};
 };
-
-// The same on the machine's cores.
-void FillDepthRows(const TModule& module, TDepthGrid& grid, int begin, int end);
