@@ -11,6 +11,7 @@
 #include "GenerationProgress.h"
 #include "PictureLoader.h"
 #include "PngWriter.h"
+#include "Random.h"
 #include "support/Pictures.h"
 
 namespace {

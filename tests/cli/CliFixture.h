@@ -1,7 +1,7 @@
 #pragma once
 // The command line called as a user calls it: each call in a scratch folder
-// that is the start folder, and each as a fresh start of the program would
-// make it (the random sequence at its start).
+// that is the start folder. Each call draws its dots as a fresh start of the
+// program would, whatever calls came before in the process.
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -9,7 +9,6 @@
 
 #include "CommandLine.h"
 #include "Files.h"
-#include "Random.h"
 #include "support/FileSafety.h"
 
 class CliTest : public file_safety::ScratchFolderTest {
@@ -31,7 +30,6 @@ protected:
         args.insert(args.begin(), "stereogram");
         out.str("");
         err.str("");
-        RestartRandomSequence();
         // A run makes the program's folder the current one.
         std::filesystem::current_path(folder);
         return RunCommandLine(static_cast<int>(args.size()), args.data(), out, err, terminal);

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "CommandLine.h"
-#include "Random.h"
 #include "support/FileSafety.h"
 #include "support/Pictures.h"
 #include "support/RunLength.h"
@@ -75,9 +74,8 @@ Stream EscapesStream(int bits) {
 
 class RunLengthFilesTest : public file_safety::ScratchFolderTest {
 protected:
-    // Each call as the first of a fresh start: the same random dots every time.
+    // Each call draws the same random dots, as the first of a fresh start.
     std::pair<int, std::string> Call(std::vector<std::string> args) {
-        RestartRandomSequence();
         args.insert(args.begin(), "stereogram");
         std::vector<const char*> argv;
         for (const std::string& arg : args) argv.push_back(arg.c_str());
