@@ -47,13 +47,12 @@ std::vector<AnsiString> CheckRevealFiles(const AnsiString& from, const AnsiStrin
 
 int RevealFile(const Arguments& args, std::ostream& out, std::ostream& err) {
     const AnsiString &from = *args.revealFrom, &to = *args.revealTo;
-    const bool toOutput = to == kStandardStream;
-    const std::optional<AnsiString> outputName = StandardOutputName();
-    if (toOutput && !outputName) {
-        err << "stereogram: стандартный вывод здесь не может быть результатом\n";
+    const std::optional<AnsiString> savedAs = ResultTarget(to);
+    if (!savedAs) {
+        err << kNoStandardOutputLine;
         return kRefused;
     }
-    const AnsiString target = toOutput ? *outputName : to;
+    const AnsiString& target = *savedAs;
     std::ostream& report = ReportStream(to, out, err);
     try {
         std::unique_ptr<TBitmap> stereogram;
@@ -76,6 +75,7 @@ int RevealFile(const Arguments& args, std::ostream& out, std::ostream& err) {
         return kRunFailed;
     }
     if (!args.maker.quiet)
-        report << (toOutput ? AnsiString("Рельеф записан в стандартный вывод") : "Рельеф сохранён: " + to) << std::endl;
+        report << (to == kStandardStream ? AnsiString("Рельеф записан в стандартный вывод") : "Рельеф сохранён: " + to)
+               << std::endl;
     return kDone;
 }

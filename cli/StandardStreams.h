@@ -18,3 +18,10 @@ const std::vector<std::uint8_t>& StandardInputBytes();
 // A name that the save writes to standard output as a stream, where the
 // system has one.
 std::optional<AnsiString> StandardOutputName();
+
+// The name that a result the user named `result` is saved under: standard
+// output's for "-", none where it has no name; and the command's line then.
+inline std::optional<AnsiString> ResultTarget(const AnsiString& result) {
+    return result == kStandardStream ? StandardOutputName() : std::optional<AnsiString>(result);
+}
+constexpr const char* kNoStandardOutputLine = "stereogram: стандартный вывод здесь не может быть результатом\n";

@@ -121,9 +121,9 @@ AnsiString SaveProblem(const AnsiString& result, const AnsiString& systemReason)
 CallOutcome MakeStereogram(const Arguments& args, const AnsiString& depthMap, const AnsiString& result,
                            GenerationProgress& progress) {
     const bool fromInput = depthMap == kStandardStream, toOutput = result == kStandardStream;
-    const std::optional<AnsiString> outputName = StandardOutputName();
-    if (toOutput && !outputName) return {kRefused, "stereogram: стандартный вывод здесь не может быть результатом\n"};
-    const AnsiString target = toOutput ? *outputName : result;
+    const std::optional<AnsiString> savedAs = ResultTarget(result);
+    if (!savedAs) return {kRefused, kNoStandardOutputLine};
+    const AnsiString& target = *savedAs;
 
     TModule module(nullptr);
     module.Quality = args.quality;
