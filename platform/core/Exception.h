@@ -30,3 +30,7 @@ public:
 private:
     int code_;
 };
+
+// "Stream write error" for the call that failed with systemCode: read as the
+// argument, before the message is allocated, which could change it.
+inline EStreamError WriteError(int systemCode) { return EStreamError("Stream write error", systemCode); }

@@ -172,7 +172,7 @@ void WriteAll(int fd, iovec* pieces, std::size_t count, std::uint64_t* offset) {
         const ssize_t done = offset != nullptr ? pwritev(fd, pieces, batch, static_cast<off_t>(*offset))
                                                : writev(fd, pieces, batch);
         if (done < 0 && errno == EINTR) continue;
-        if (done <= 0) throw EStreamError("Stream write error", done < 0 ? errno : ENOSPC);
+        if (done <= 0) throw WriteError(done < 0 ? errno : ENOSPC);
         if (offset != nullptr) *offset += static_cast<std::uint64_t>(done);
         for (std::size_t left = static_cast<std::size_t>(done); left > 0;) {
             const std::size_t used = std::min(left, pieces->iov_len);
@@ -196,7 +196,7 @@ void Reserve(int fd, std::uint64_t bytes) {
     do {
         done = fallocate(fd, 0, 0, static_cast<off_t>(bytes));
     } while (done != 0 && errno == EINTR);
-    if (done != 0 && errno != EOPNOTSUPP && errno != ENOSYS) throw EStreamError("Stream write error", errno);
+    if (done != 0 && errno != EOPNOTSUPP && errno != ENOSYS) throw WriteError(errno);
 }
 
 void Close(int& fd) {
@@ -390,44 +390,42 @@ bool AtomicSave::Target::LinkToTemporaryName() {
 // after that data, so a crash leaves the old file or the new one whole. A
 // sync would only make every run wait for the disk.
 void AtomicSave::Target::Commit() {
-    const EStreamError writeError("Stream write error");
     if (unnamed_) {
         // A new result takes its name at once; an existing one is replaced by
         // a rename, which needs a name of the file's own first.
         const bool named = !targetExists_ &&
                            linkat(AT_FDCWD, SelfLink(fd_).c_str(), folder_, name_.c_str(), AT_SYMLINK_FOLLOW) == 0;
-        if (!named && !LinkToTemporaryName()) throw writeError.Because(errno);
+        if (!named && !LinkToTemporaryName()) throw WriteError(errno);
         const bool closed = close(fd_) == 0;
         fd_ = -1;
-        if (!closed) throw writeError.Because(errno);
+        if (!closed) throw WriteError(errno);
         if (named) return;
     } else {
         const bool closed = close(fd_) == 0;
         fd_ = -1;
-        if (!closed) throw writeError.Because(errno);
+        if (!closed) throw WriteError(errno);
     }
-    if (renameat(folder_, temporary_.c_str(), folder_, name_.c_str()) != 0) throw writeError.Because(errno);
+    if (renameat(folder_, temporary_.c_str(), folder_, name_.c_str()) != 0) throw WriteError(errno);
     temporary_.clear();
     cleanup_.reset();
 }
 
 void AtomicSave::Target::Write(const std::function<void(int fd, std::uint64_t* offset)>& write,
                                std::uint64_t reserved) {
-    if (fd_ < 0) throw EStreamError("Stream write error", EBADF);  // written once already
-    const EStreamError writeError("Stream write error");
+    if (fd_ < 0) throw WriteError(EBADF);  // written once already
     if (mode_ == Mode::kStream) {
         write(fd_, nullptr);
-        if (close(std::exchange(fd_, -1)) != 0) throw writeError.Because(errno);
+        if (close(std::exchange(fd_, -1)) != 0) throw WriteError(errno);
         return;
     }
     // In place, as the file layer of the platform saves: the file emptied,
     // written and closed. A failure part-way leaves it incomplete.
-    if (mode_ == Mode::kInPlace && ftruncate(fd_, 0) != 0) throw writeError.Because(errno);
+    if (mode_ == Mode::kInPlace && ftruncate(fd_, 0) != 0) throw WriteError(errno);
     if (reserved != 0) Reserve(fd_, reserved);
     std::uint64_t offset = 0;
     write(fd_, &offset);
     if (mode_ == Mode::kTemporary) return Commit();
-    if (close(std::exchange(fd_, -1)) != 0) throw writeError.Because(errno);
+    if (close(std::exchange(fd_, -1)) != 0) throw WriteError(errno);
 }
 
 AtomicSave::AtomicSave(const AnsiString& path) : target_(std::make_unique<Target>(path)) {}

@@ -181,18 +181,18 @@ AtomicSave::Target::~Target() {
 // another reason, the writes find the space themselves.
 void AtomicSave::Target::Prepare(std::uint64_t length) {
     if (file_ == INVALID_HANDLE_VALUE)  // written once already
-        throw EStreamError("Stream write error", static_cast<int>(ERROR_INVALID_HANDLE));
+        throw WriteError(static_cast<int>(ERROR_INVALID_HANDLE));
     if (mode_ == Mode::kStream) return;
     LARGE_INTEGER at;
     at.QuadPart = 0;
     if (mode_ == Mode::kInPlace && (!SetFilePointerEx(file_, at, nullptr, FILE_BEGIN) || !SetEndOfFile(file_)))
-        throw EStreamError("Stream write error", static_cast<int>(GetLastError()));
+        throw WriteError(static_cast<int>(GetLastError()));
     if (length == 0) return;
     at.QuadPart = static_cast<LONGLONG>(length);
     if (SetFilePointerEx(file_, at, nullptr, FILE_BEGIN) && SetEndOfFile(file_)) return;
     const DWORD error = GetLastError();
     if (error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL)
-        throw EStreamError("Stream write error", static_cast<int>(error));
+        throw WriteError(static_cast<int>(error));
 }
 
 // MoveFileExW replaces an existing file, which rename does not on Windows; a
@@ -200,10 +200,10 @@ void AtomicSave::Target::Prepare(std::uint64_t length) {
 void AtomicSave::Target::Commit() {
     const bool closed = CloseHandle(file_) != 0;
     file_ = INVALID_HANDLE_VALUE;
-    if (!closed) throw EStreamError("Stream write error", static_cast<int>(GetLastError()));
+    if (!closed) throw WriteError(static_cast<int>(GetLastError()));
     if (mode_ != Mode::kTemporary) return;
     if (!MoveFileExW(temporary_.c_str(), target_.c_str(), MOVEFILE_REPLACE_EXISTING))
-        throw EStreamError("Stream write error", static_cast<int>(GetLastError()));
+        throw WriteError(static_cast<int>(GetLastError()));
     PendingNames::Instance().Remove(temporary_);
     temporary_.clear();
 }
@@ -220,8 +220,7 @@ void WriteAt(HANDLE file, bool positioned, const std::uint8_t* bytes, std::size_
         DWORD written = 0;
         const DWORD wanted = static_cast<DWORD>(std::min(size - done, kMostPerWrite));
         if (!WriteFile(file, bytes + done, wanted, &written, positioned ? &at : nullptr) || written == 0)
-            throw EStreamError("Stream write error",
-                               static_cast<int>(written == 0 ? DWORD{ERROR_HANDLE_DISK_FULL} : GetLastError()));
+            throw WriteError(static_cast<int>(written == 0 ? DWORD{ERROR_HANDLE_DISK_FULL} : GetLastError()));
         done += written;
         offset += written;
     }
